@@ -1,0 +1,5 @@
+#pragma once
+namespace hc {
+class ComponentRegistry;
+void registerAnimationComponents(ComponentRegistry& r);
+}  // namespace hc

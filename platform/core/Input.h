@@ -1,0 +1,80 @@
+#pragma once
+// Input state as the components read it: keys held, pressed and released this frame, touches with their
+// phase and movement, and the named pointer axes ("Mouse X", "Mouse Y", "Mouse ScrollWheel").
+// Front ends (the window, the console, tests) queue events between frames; beginFrame() applies them, so
+// every component sees the same state for the whole frame.
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hc {
+
+enum class Key : uint8_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Return, Escape, Space, Left, Right, Up, Down, LeftShift, Backquote,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key k);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};  // movement since the previous frame, in pixels
+};
+
+class Input {
+ public:
+  // --- what components read
+  bool key(Key k) const { return held_[idx(k)]; }
+  bool keyDown(Key k) const { return down_[idx(k)]; }
+  bool keyUp(Key k) const { return up_[idx(k)]; }
+  float axis(std::string_view name) const;
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // --- what front ends feed
+  void pressKey(Key k) { events_.push_back({k, true}); }
+  void releaseKey(Key k) { events_.push_back({k, false}); }
+  // A finger's state for the next frame; fingers that are not refreshed end.
+  void setFinger(int fingerId, glm::vec2 position);
+  void liftFinger(int fingerId);
+  void addAxis(std::string_view name, float delta);  // accumulated until the next frame
+
+  // Called by the engine at the start and end of every frame.
+  void beginFrame();
+  void endFrame();
+  void clear();
+
+ private:
+  static size_t idx(Key k) { return static_cast<size_t>(k); }
+  struct KeyEvent {
+    Key key;
+    bool down;
+  };
+  struct FingerState {
+    int id;
+    glm::vec2 pos;
+    bool lifted;
+  };
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::vector<KeyEvent> events_;
+  std::vector<Touch> touches_;
+  std::vector<FingerState> fingers_;  // queued finger updates
+  float mouseX_ = 0, mouseY_ = 0, scroll_ = 0;
+  float pendingX_ = 0, pendingY_ = 0, pendingScroll_ = 0;
+};
+
+}  // namespace hc

@@ -1,0 +1,63 @@
+#pragma once
+// The engine log. Every line goes to standard error (through spdlog) and to an in-memory buffer that the
+// console echoes and tests read. Lines are numbered from the start of the run so a reader can ask for
+// "everything since line N" even after old lines have been dropped from the buffer.
+#include <spdlog/fmt/fmt.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spdlog {
+class logger;
+}
+
+namespace hc {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  uint64_t seq;
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  explicit Log(bool toStderr = true);
+  ~Log();
+
+  void write(LogLevel level, std::string_view text);
+  void info(std::string_view text) { write(LogLevel::Info, text); }
+  void warn(std::string_view text) { write(LogLevel::Warning, text); }
+  void error(std::string_view text) { write(LogLevel::Error, text); }
+
+  template <class... A>
+  void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+
+  // Sequence number the next line will get.
+  uint64_t next() const { return next_; }
+  // Lines with sequence numbers from `from` on that are still buffered.
+  std::vector<LogLine> since(uint64_t from) const;
+  // Every buffered line's text, oldest first (tests).
+  std::vector<std::string> texts() const;
+  // Number of buffered lines whose text equals `text` exactly (tests).
+  int count(std::string_view text) const;
+  bool contains(std::string_view text) const { return count(text) > 0; }
+
+  void setStderr(bool on) { toStderr_ = on; }
+
+ private:
+  static constexpr size_t kKeep = 20000;
+  std::deque<LogLine> lines_;
+  uint64_t next_ = 0;
+  bool toStderr_;
+  std::shared_ptr<spdlog::logger> sink_;
+};
+
+}  // namespace hc

@@ -1,0 +1,5 @@
+#pragma once
+namespace hc {
+class ComponentRegistry;
+void registerUiComponents(ComponentRegistry& r);
+}  // namespace hc
