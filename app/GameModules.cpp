@@ -2,12 +2,21 @@
 
 #include <mutex>
 
+#include "ads/AdsModule.h"
+#include "platform/adsdk/AdSdkModule.h"
+#include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioService.h"
-#include "platform/animation/AnimationModule.h"
+#include "platform/camerakit/CameraKitModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/effects/EffectsModule.h"
+#include "platform/navigation/NavigationModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
+#include "platform/vehicle/VehicleModule.h"
+#include "shell/ShellModule.h"
 
 namespace hc {
 
@@ -15,9 +24,19 @@ void registerGame() {
   static std::once_flag once;
   std::call_once(once, [] {
     ComponentRegistry& r = ComponentRegistry::instance();
+    // Engine layer first: gameplay types may name engine types as their bases.
     registerUiComponents(r);
     registerAudioComponents(r);
     registerAnimationComponents(r);
+    registerEffectsComponents(r);
+    registerRenderComponents(r);
+    registerPhysicsComponents(r);
+    registerNavigationComponents(r);
+    registerVehicleComponents(r);
+    registerCameraKitComponents(r);
+    // Gameplay.
+    registerShellComponents(r);
+    registerAdsComponents(r);
     r.finish();
   });
 }
@@ -25,6 +44,9 @@ void registerGame() {
 void installServices(Engine& engine) {
   registerGame();
   engine.makeService<AudioService>(engine);
+  installPhysics(engine);
+  installNavigation(engine);
+  installAdSdk(engine);
 }
 
 }  // namespace hc

@@ -1,0 +1,22 @@
+#pragma once
+// The benchmark workloads of harbor-city-bench, one function each (bench/main.cpp lists them).
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace hc::bench {
+
+using Args = std::vector<std::string>;
+
+int core(const Args& args);
+int physics(const Args& args);
+
+inline double nowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// "--name VALUE" from the arguments, or the fallback.
+long long intArg(const Args& args, const std::string& name, long long fallback);
+
+}  // namespace hc::bench

@@ -1,0 +1,6 @@
+#pragma once
+namespace hc {
+class ComponentRegistry;
+class Engine;
+void registerCameraKitComponents(ComponentRegistry& r);
+}  // namespace hc

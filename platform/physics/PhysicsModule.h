@@ -1,0 +1,7 @@
+#pragma once
+namespace hc {
+class ComponentRegistry;
+class Engine;
+void registerPhysicsComponents(ComponentRegistry& r);
+void installPhysics(Engine& engine);
+}  // namespace hc
