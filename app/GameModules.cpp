@@ -44,6 +44,7 @@ void registerGame() {
 void installServices(Engine& engine) {
   registerGame();
   engine.makeService<AudioService>(engine);
+  installAnimation(engine);
   installPhysics(engine);
   installNavigation(engine);
   installAdSdk(engine);

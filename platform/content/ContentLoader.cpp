@@ -245,7 +245,11 @@ std::vector<std::string> ContentLoader::sceneNames() const { return listNames(ro
 std::vector<std::string> ContentLoader::templateNames() const { return listNames(root_ / "templates"); }
 
 const json* ContentLoader::readJson(const fs::path& file, std::string& error) {
-  if (auto it = cache_.find(file); it != cache_.end()) return &it->second;
+  std::error_code ec;
+  auto stamp = fs::last_write_time(file, ec);
+  uintmax_t size = fs::file_size(file, ec);
+  if (auto it = cache_.find(file); it != cache_.end() && it->second.stamp == stamp && it->second.size == size)
+    return &it->second.doc;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read " + file.string();
@@ -254,7 +258,9 @@ const json* ContentLoader::readJson(const fs::path& file, std::string& error) {
   std::stringstream buf;
   buf << in.rdbuf();
   try {
-    return &cache_.emplace(file, json::parse(buf.str())).first->second;
+    Cached& c = cache_[file];
+    c = {stamp, size, json::parse(buf.str())};
+    return &c.doc;
   } catch (const json::parse_error& e) {
     error = "not valid JSON: " + std::string(e.what());
     return nullptr;

@@ -46,7 +46,13 @@ class ContentLoader : public ContentSource {
 
   std::filesystem::path root_;
   Log& log_;
-  std::map<std::filesystem::path, nlohmann::json> cache_;
+  // Parsed files, read again when the file changes on disk (so content can be edited while the game runs).
+  struct Cached {
+    std::filesystem::file_time_type stamp;
+    uintmax_t size;
+    nlohmann::json doc;
+  };
+  std::map<std::filesystem::path, Cached> cache_;
 };
 
 }  // namespace hc

@@ -39,6 +39,8 @@ class Scene {
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
   bool live() const { return live_; }
+  // True from the start of shutdown(): systems use it to stop delivering callbacks to a dying scene.
+  bool shuttingDown() const { return shutDown_; }
 
   // --- objects
   // A new object. In a live scene it wakes at once unless `wakeNow` is false (the loader builds a tree

@@ -1,0 +1,556 @@
+#include "app/Console.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screenshot.h"
+#include "platform/core/VelocityProbe.h"
+#include "platform/ui/Widgets.h"
+
+namespace hc {
+
+namespace {
+
+constexpr int kMaxFrames = 10'000'000;
+
+std::string ok(const std::string& v = {}) { return v.empty() ? "ok" : "ok " + v; }
+std::string err(const std::string& why) { return "error " + why; }
+
+std::string join(const std::vector<std::string>& w, size_t from, size_t to = std::string::npos) {
+  std::string s;
+  for (size_t i = from; i < w.size() && i < to; ++i) {
+    if (i > from) s += ' ';
+    s += w[i];
+  }
+  return s;
+}
+
+// Splits "Name#3" into the name and the 1-based index (0 when none is given).
+bool splitIndex(std::string_view seg, std::string& name, int& index) {
+  index = 0;
+  size_t hash = seg.rfind('#');
+  if (hash == std::string_view::npos || hash + 1 == seg.size()) {
+    name = seg;
+    return true;
+  }
+  int n = 0;
+  if (!parseInt(seg.substr(hash + 1), n) || n < 1) return false;
+  name = seg.substr(0, hash);
+  index = n;
+  return true;
+}
+
+// The console names objects as it finds them.
+class ConsoleResolver : public RefResolver {
+ public:
+  explicit ConsoleResolver(const Console& c) : c_(c) {}
+  Object* resolve(std::string_view ref, std::string& error) override { return c_.findObject(ref, error); }
+
+ private:
+  const Console& c_;
+};
+
+// Parses an operation's argument from console words.
+bool parseArg(const std::vector<std::string>& words, size_t from, ValueKind kind, Value& out, std::string& why) {
+  std::string text = join(words, from);
+  size_t count = words.size() > from ? words.size() - from : 0;
+  switch (kind) {
+    case ValueKind::None:
+      if (count) return why = "takes no argument", false;
+      out = {};
+      return true;
+    case ValueKind::Int: {
+      int v;
+      if (count != 1 || !parseInt(text, v)) return why = "takes an integer", false;
+      out = v;
+      return true;
+    }
+    case ValueKind::Float: {
+      float v;
+      if (count != 1 || !parseReal(text, v)) return why = "takes a number", false;
+      out = v;
+      return true;
+    }
+    case ValueKind::Bool: {
+      bool v;
+      if (count != 1 || !parseBool(text, v)) return why = "takes true or false", false;
+      out = v;
+      return true;
+    }
+    case ValueKind::Text:
+      if (count > 1) return why = "takes one text (quote it)", false;
+      out = text;
+      return true;
+    case ValueKind::Vec3: {
+      glm::vec3 v;
+      if (count != 3 || !parseReal(words[from], v.x) || !parseReal(words[from + 1], v.y) || !parseReal(words[from + 2], v.z))
+        return why = "takes three numbers", false;
+      out = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A message argument takes the type its text reads as.
+Value guessArg(const std::vector<std::string>& words, size_t from) {
+  if (words.size() <= from) return {};
+  if (words.size() == from + 3) {
+    glm::vec3 v;
+    if (parseReal(words[from], v.x) && parseReal(words[from + 1], v.y) && parseReal(words[from + 2], v.z)) return v;
+  }
+  const std::string text = join(words, from);
+  int i;
+  float f;
+  if (parseInt(text, i)) return i;
+  if (parseReal(text, f)) return f;
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return text;
+}
+
+// Values compare word by word; reals within 1e-4.
+bool sameValue(const std::string& expected, const std::string& actual) {
+  auto a = codec::splitWords(expected), b = codec::splitWords(actual);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    float x, y;
+    if (parseReal(a[i], x) && parseReal(b[i], y) && std::fabs(x - y) <= 1e-4f) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Console::Console(Engine& engine) : engine_(engine) {}
+
+std::vector<std::string> Console::split(std::string_view line, std::string& error) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) break;  // a comment
+    std::string w;
+    if (c == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) {
+        error = "unclosed quote";
+        return {};
+      }
+      w = line.substr(i + 1, end - i - 1);
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+      w = line.substr(i, end - i);
+      i = end;
+    }
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
+Object* Console::findObject(std::string_view spec, std::string& error) const {
+  Scene* scene = engine_.scene();
+  if (!scene) return error = "no scene is loaded", nullptr;
+  std::vector<std::string_view> segs;
+  for (size_t start = 0;;) {
+    size_t slash = spec.find('/', start);
+    segs.push_back(spec.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  auto pick = [&](const std::vector<Object*>& candidates, int index) -> Object* {
+    if (index > 0) return static_cast<size_t>(index) <= candidates.size() ? candidates[static_cast<size_t>(index) - 1] : nullptr;
+    for (Object* o : candidates)
+      if (o->activeInHierarchy()) return o;
+    return candidates.empty() ? nullptr : candidates.front();
+  };
+  Object* current = nullptr;
+  for (size_t s = 0; s < segs.size(); ++s) {
+    std::string name;
+    int index;
+    if (!splitIndex(segs[s], name, index) || name.empty()) return error = "bad object name \"" + std::string(spec) + "\"", nullptr;
+    std::vector<Object*> candidates;
+    if (s == 0) {
+      for (const auto& o : scene->objects())
+        if (o && !o->destroying() && o->name() == name && (segs.size() == 1 || !o->transform().parent()))
+          candidates.push_back(o.get());
+    } else {
+      for (const auto& h : current->transform().children())
+        if (Object* c = h.get(); c && c->name() == name) candidates.push_back(c);
+    }
+    current = pick(candidates, index);
+    if (!current) return error = "no object \"" + std::string(spec) + "\"", nullptr;
+  }
+  return current;
+}
+
+std::string Console::nameOf(const Object& o) const {
+  int count = 0, mine = 0;
+  for (const auto& x : engine_.scene()->objects()) {
+    if (!x || x->destroying() || x->name() != o.name()) continue;
+    ++count;
+    if (x.get() == &o) mine = count;
+  }
+  return count > 1 ? o.name() + "#" + std::to_string(mine) : o.name();
+}
+
+std::vector<std::string> Console::run(std::string_view line) {
+  std::vector<std::string> out;
+  std::string splitError;
+  Words w = split(line, splitError);
+  if (w.empty() && splitError.empty()) return out;
+  uint64_t from = engine_.log().next();
+  std::string a = splitError.empty() ? answer(w) : err(splitError);
+  for (const LogLine& l : engine_.log().since(from)) out.push_back("log " + l.text);
+  if (a.rfind("ok", 0) != 0) allOk_ = false;
+  out.push_back(std::move(a));
+  return out;
+}
+
+void Console::runStream(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!quit_ && std::getline(in, line)) {
+    for (const std::string& l : run(line)) out << l << '\n';
+    out.flush();
+    if (engine_.quitRequested()) quit_ = true;
+  }
+}
+
+std::string Console::runFrames(int n) {
+  int done = 0;
+  for (; done < n && !engine_.quitRequested(); ++done) engine_.frame(1.0f / 60.0f);
+  return ok(std::to_string(done));
+}
+
+std::string Console::doLoad(const std::string& scene) {
+  uint64_t before = engine_.scenesLoaded();
+  engine_.loadScene(scene);
+  if (engine_.scenesLoaded() == before) return err("scene \"" + scene + "\" was not loaded");
+  engine_.frame(1.0f / 60.0f);
+  return ok(engine_.scene()->name());
+}
+
+std::string Console::answer(const Words& w) {
+  const std::string& cmd = w[0];
+  const size_t n = w.size();
+  auto usage = [&](const char* form) { return err("usage: " + std::string(form)); };
+  auto frameCount = [&](const std::string& text, int& frames) {
+    float s;
+    if (!parseReal(text, s) || s < 0 || s * 60 > kMaxFrames) return false;
+    frames = static_cast<int>(std::lround(s * 60.0f));
+    return true;
+  };
+
+  if (cmd == "load") {
+    if (n != 2) return usage("load SCENE");
+    return doLoad(w[1]);
+  }
+  if (cmd == "reload") {
+    if (n != 1) return usage("reload");
+    if (!engine_.scene()) return err("no scene is loaded");
+    return doLoad(engine_.scene()->name());
+  }
+  if (cmd == "scene") {
+    if (n != 1) return usage("scene");
+    Scene* s = engine_.scene();
+    if (!s) return err("no scene is loaded");
+    return ok(s->name() + " speed=" + realText(engine_.timeScale()) + " objects=" + std::to_string(s->objectCount()));
+  }
+  if (cmd == "speed") {
+    if (n != 1) return usage("speed");
+    return ok(realText(engine_.timeScale()));
+  }
+  if (cmd == "step") {
+    if (n > 2) return usage("step [N]");
+    int frames = 1;
+    if (n == 2 && (!parseInt(w[1], frames) || frames < 0 || frames > kMaxFrames)) return err("not a frame count: " + w[1]);
+    return runFrames(frames);
+  }
+  if (cmd == "wait") {
+    if (n != 2) return usage("wait SECONDS");
+    int frames;
+    if (!frameCount(w[1], frames)) return err("not a number of seconds: " + w[1]);
+    return runFrames(frames);
+  }
+  if (cmd == "hold" || cmd == "tap") {
+    if ((cmd == "hold" && n != 3) || (cmd == "tap" && n != 2)) return usage(cmd == "hold" ? "hold KEY SECONDS" : "tap KEY");
+    auto key = keyFromName(w[1]);
+    if (!key) return err("unknown key " + w[1]);
+    int frames = 1;
+    if (cmd == "hold" && !frameCount(w[2], frames)) return err("not a number of seconds: " + w[2]);
+    engine_.input().pressKey(*key);
+    std::string a = runFrames(frames);
+    engine_.input().releaseKey(*key);
+    if (cmd == "tap") {
+      engine_.input().releaseKey(*key);
+      return ok();
+    }
+    return a;
+  }
+  if (cmd == "touch") {
+    float dx, dy;
+    if (n != 3) return usage("touch DX DY");
+    if (!parseReal(w[1], dx) || !parseReal(w[2], dy)) return err("touch takes two numbers");
+    glm::vec2 centre(960, 540);
+    engine_.input().setFinger(0, centre);
+    engine_.input().setFinger(0, centre + glm::vec2(dx, dy));
+    runFrames(1);
+    engine_.input().liftFinger(0);
+    return ok();
+  }
+  if (cmd == "press") {
+    if (n != 2) return usage("press OBJECT");
+    std::string e;
+    Object* o = findObject(w[1], e);
+    if (!o) return err(e);
+    Button* b = o->get<Button>();
+    if (!b) return err("\"" + w[1] + "\" has no button");
+    std::string why;
+    if (!b->pressable(&why)) return err("\"" + w[1] + "\" " + why);
+    std::string problem = b->click();
+    runFrames(1);
+    if (!problem.empty()) return err(problem);
+    return ok();
+  }
+  if (cmd == "call") return doCall(w, false);
+  if (cmd == "send") return doCall(w, true);
+  if (cmd == "get") return doGet(w);
+  if (cmd == "set") return doSet(w);
+  if (cmd == "activate") {
+    bool on;
+    if (n != 3) return usage("activate OBJECT true|false");
+    if (!parseBool(w[2], on) || (w[2] != "true" && w[2] != "false")) return err("activate takes true or false");
+    std::string e;
+    Object* o = findObject(w[1], e);
+    if (!o) return err(e);
+    o->setActive(on);
+    return ok();
+  }
+  if (cmd == "move") {
+    glm::vec3 p;
+    if (n != 5) return usage("move OBJECT X Y Z");
+    if (!parseReal(w[2], p.x) || !parseReal(w[3], p.y) || !parseReal(w[4], p.z)) return err("move takes three numbers");
+    std::string e;
+    Object* o = findObject(w[1], e);
+    if (!o) return err(e);
+    o->transform().setPosition(p);
+    return ok();
+  }
+  if (cmd == "spawn") {
+    glm::vec3 p;
+    float yaw = 0;
+    if (n != 5 && n != 6) return usage("spawn TEMPLATE X Y Z [YAW]");
+    if (!parseReal(w[2], p.x) || !parseReal(w[3], p.y) || !parseReal(w[4], p.z) || (n == 6 && !parseReal(w[5], yaw)))
+      return err("spawn takes a position and an optional yaw in degrees");
+    if (!engine_.content() || !engine_.content()->hasTemplate(w[1])) return err("unknown template " + w[1]);
+    Object* o = engine_.spawn(w[1], p, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+    if (!o) return err("template " + w[1] + " could not be copied");
+    return ok(nameOf(*o));
+  }
+  if (cmd == "find") return doFind(w);
+  if (cmd == "pref") return doPref(w);
+  if (cmd == "static") return doStatic(w);
+  if (cmd == "ads") return doAds(w);
+  if (cmd == "screenshot") {
+    if (n != 2) return usage("screenshot FILE");
+    Screenshots* shots = engine_.service<Screenshots>();
+    if (!shots) return err("no renderer: screenshots need the window (this run is headless)");
+    std::string e;
+    if (!shots->capture(w[1], 1, e)) return err(e);
+    return ok(w[1]);
+  }
+  if (cmd == "expect") return doExpect(w);
+  if (cmd == "quit") {
+    if (n != 1) return usage("quit");
+    engine_.quit();
+    quit_ = true;
+    return ok();
+  }
+  return err("unknown command " + cmd);
+}
+
+std::string Console::doCall(const Words& w, bool message) {
+  if (w.size() < 3) return err(message ? "usage: send OBJECT MESSAGE [ARG]" : "usage: call OBJECT OP [ARG]");
+  std::string e;
+  Object* o = findObject(w[1], e);
+  if (!o) return err(e);
+  if (message) {
+    o->sendMessage(w[2], guessArg(w, 3));
+    return ok();
+  }
+  std::string_view op = w[2], typeName;
+  if (size_t dot = op.find('.'); dot != std::string_view::npos) {
+    typeName = op.substr(0, dot);
+    op = op.substr(dot + 1);
+  }
+  for (const auto& c : o->components()) {
+    if (!typeName.empty() && c->type().name != typeName) continue;
+    const OpDesc* d = c->type().op(op);
+    if (!d) continue;
+    Value arg;
+    std::string why;
+    if (!parseArg(w, 3, d->arg, arg, why)) return err(c->type().name + "." + std::string(op) + " " + why);
+    d->call(*c, arg);
+    return ok();
+  }
+  if (!typeName.empty()) {
+    if (!ComponentRegistry::instance().find(typeName)) return err("unknown component " + std::string(typeName));
+    bool has = false;
+    for (const auto& c : o->components()) has |= c->type().name == typeName;
+    if (!has) return err("\"" + w[1] + "\" has no component " + std::string(typeName));
+  }
+  return err("\"" + w[1] + "\" has no operation " + w[2]);
+}
+
+std::string Console::doGet(const Words& w) {
+  if (w.size() != 3) return err("usage: get OBJECT PROP");
+  std::string e;
+  Object* o = findObject(w[1], e);
+  if (!o) return err(e);
+  const std::string& prop = w[2];
+  if (prop == "position") return ok(vec3Text(o->transform().position()));
+  if (prop == "rotation") return ok(vec3Text(o->transform().eulerAngles()));
+  if (prop == "active") return ok(o->activeInHierarchy() ? "true" : "false");
+  if (prop == "tag") return ok(o->tag());
+  if (prop == "name") return ok(o->name());
+  if (prop == "velocity" || prop == "speed") {
+    if (auto* v = engine_.service<VelocityProbe>()) {
+      glm::vec3 vel;
+      if (v->velocityOf(*o, vel)) return ok(prop == "speed" ? realText(glm::length(vel)) : vec3Text(vel));
+    }
+    return err("\"" + w[1] + "\" has no rigid body or navigation agent");
+  }
+  size_t dot = prop.find('.');
+  if (dot == std::string::npos) return err("unknown property " + prop);
+  std::string typeName = prop.substr(0, dot), field = prop.substr(dot + 1);
+  const ComponentType* type = ComponentRegistry::instance().find(typeName);
+  if (!type) return err("unknown component " + typeName);
+  Component* c = o->get(*type);
+  if (!c) return err("\"" + w[1] + "\" has no component " + typeName);
+  if (field == "enabled") return ok(c->enabled() ? "true" : "false");
+  const FieldDesc* f = type->field(field);
+  if (!f) return err(typeName + " has no field " + field);
+  ConsoleResolver r(*this);
+  return ok(f->toText(*c, r));
+}
+
+std::string Console::doSet(const Words& w) {
+  if (w.size() < 4) return err("usage: set OBJECT Component.field VALUE");
+  std::string e;
+  Object* o = findObject(w[1], e);
+  if (!o) return err(e);
+  size_t dot = w[2].find('.');
+  if (dot == std::string::npos) return err("set takes Component.field, not " + w[2]);
+  std::string typeName = w[2].substr(0, dot), field = w[2].substr(dot + 1);
+  const ComponentType* type = ComponentRegistry::instance().find(typeName);
+  if (!type) return err("unknown component " + typeName);
+  Component* c = o->get(*type);
+  if (!c) return err("\"" + w[1] + "\" has no component " + typeName);
+  std::string value = join(w, 3);
+  if (field == "enabled") {
+    bool on;
+    if (!parseBool(value, on)) return err("enabled takes true or false");
+    c->setEnabled(on);
+    return ok();
+  }
+  const FieldDesc* f = type->field(field);
+  if (!f) return err(typeName + " has no field " + field);
+  ConsoleResolver r(*this);
+  std::string why = f->fromText(*c, value, r);
+  if (!why.empty()) return err(typeName + "." + field + ": " + why);
+  return ok();
+}
+
+std::string Console::doFind(const Words& w) {
+  if (w.size() != 3 || (w[1] != "tag" && w[1] != "name" && w[1] != "component"))
+    return err("usage: find tag TAG | find name NAME | find component TYPE");
+  Scene* s = engine_.scene();
+  if (!s) return err("no scene is loaded");
+  std::vector<Object*> found;
+  if (w[1] == "tag") {
+    found = s->findAllWithTag(w[2]);
+  } else if (w[1] == "name") {
+    found = s->findAllNamed(w[2]);
+  } else {
+    const ComponentType* type = ComponentRegistry::instance().find(w[2]);
+    if (!type) return err("unknown component " + w[2]);
+    found = s->findWithComponent(*type);
+  }
+  std::string v = std::to_string(found.size());
+  for (Object* o : found) v += " " + nameOf(*o);
+  return ok(v);
+}
+
+std::string Console::doPref(const Words& w) {
+  if (w.size() < 4 || (w[1] != "get" && w[1] != "set") || (w[1] == "get" && w.size() != 4))
+    return err("usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE");
+  const std::string& key = w[2];
+  const std::string& type = w[3];
+  if (type != "int" && type != "float" && type != "string") return err("unknown type " + type + " (int, float or string)");
+  Settings& s = engine_.settings();
+  if (w[1] == "get") {
+    if (type == "int") return ok(std::to_string(s.getInt(key)));
+    if (type == "float") return ok(realText(s.getFloat(key)));
+    std::string v = s.getString(key);
+    return ok(v.empty() ? "\"\"" : v);
+  }
+  if (w.size() < 5 && type != "string") return err("pref set needs a value");
+  std::string value = join(w, 4);
+  if (type == "int") {
+    int v;
+    if (w.size() != 5 || !parseInt(value, v)) return err("not an int: " + value);
+    s.setInt(key, v);
+  } else if (type == "float") {
+    float v;
+    if (w.size() != 5 || !parseReal(value, v)) return err("not a float: " + value);
+    s.setFloat(key, v);
+  } else {
+    s.setString(key, value == "\"\"" ? std::string() : value);
+  }
+  return ok();
+}
+
+std::string Console::doStatic(const Words& w) {
+  if (w.size() < 2) return err("usage: static Class.field [VALUE]");
+  const StaticDesc* d = StaticsRegistry::instance().find(w[1]);
+  if (!d) return err("unknown static " + w[1]);
+  ConsoleResolver r(*this);
+  if (w.size() == 2) return ok(d->get(engine_, r));
+  std::string why = d->set(engine_, join(w, 2), r);
+  if (!why.empty()) return err(w[1] + ": " + why);
+  return ok();
+}
+
+std::string Console::doAds(const Words& w) {
+  if (w.size() != 3 || (w[1] != "fill" && w[1] != "result")) return err("usage: ads fill on|off | ads result finished|skipped|failed");
+  return err("the advertising simulation is not installed");
+}
+
+std::string Console::doExpect(const Words& w) {
+  size_t eq = 0;
+  for (size_t i = 1; i < w.size(); ++i)
+    if (w[i] == "==") eq = i;
+  if (eq < 2) return err("usage: expect COMMAND... == VALUE");
+  Words inner(w.begin() + 1, w.begin() + static_cast<long>(eq));
+  std::string expected = join(w, eq + 1);
+  if (eq + 2 == w.size() && w[eq + 1].empty()) expected = "\"\"";
+  std::string got = answer(inner);
+  std::string actual = got == "ok" ? std::string() : got.rfind("ok ", 0) == 0 ? got.substr(3) : got;
+  if (got.rfind("ok", 0) == 0 && sameValue(expected, actual)) return ok();
+  return err("expected " + expected + ", got " + (actual.empty() ? "nothing" : actual));
+}
+
+}  // namespace hc

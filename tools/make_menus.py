@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes' user interface: content/scenes/Title.json and the shell part of Main.json.
+
+The files are regular and long, so they are generated; the generated JSON is committed so that what the
+game loads stays reviewable. Run from the repository root: tools/make_menus.py
+"""
+import json
+import os
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+def stretch():
+    return rect((0, 0), (1, 1))
+
+def text(name, t, pos, size, fs=40, amin=(0.5, 0.5), amax=None, color=(1, 1, 1, 1)):
+    return {"name": name, "components": [rect(amin, amax or amin, pos, size),
+                                         {"type": "Text", "text": t, "fontSize": fs, "color": list(color)}]}
+
+BLUE, GREY, RED = (0.12, 0.45, 0.85, 0.95), (0.2, 0.25, 0.35, 0.95), (0.55, 0.15, 0.15, 0.95)
+
+def button(name, label, pos, size, bindings, amin=(0.5, 0.5), color=BLUE, fs=44):
+    return {"name": name,
+            "components": [rect(amin, amin, pos, size), {"type": "Image", "color": list(color)},
+                           {"type": "Button", "onClick": bindings}],
+            "children": [text("Label", label, (0, 0), (0, 0), fs=fs, amin=(0, 0), amax=(1, 1))]}
+
+def on(target, op, arg=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+def panel(name, size, extra, children, color=(0.08, 0.1, 0.16, 0.97)):
+    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size),
+                                         {"type": "Image", "color": list(color)}] + extra,
+            "children": children}
+
+def title_scene():
+    return {"objects": [
+        {"name": "MenuController", "components": [
+            {"type": "MenuController", "settingMenu": "Canvas/SettingsPanel", "exitMenu": "Canvas/ExitPanel"},
+            {"type": "AudioSource", "clip": "click"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}, stretch()], "children": [
+            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.05, 0.08, 0.14, 0.55]}]},
+            text("Title", "HARBOR CITY", (0, -300), (1200, 160), fs=110),
+            text("Tagline", "Take the streets. Take the cash.", (0, -200), (1200, 60), fs=40, color=(0.85, 0.9, 1, 1)),
+            button("PlayButton", "PLAY", (0, -20), (520, 120), [on("MenuController", "MenuController.PlayGame")]),
+            button("SettingsButton", "SETTINGS", (0, 130), (520, 110),
+                   [on("MenuController", "MenuController.ShowSettingMenu")], color=GREY),
+            button("ExitButton", "EXIT", (0, 270), (520, 110),
+                   [on("MenuController", "MenuController.ShowExitMenu")], color=RED),
+            panel("SettingsPanel", (900, 560), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume"}], [
+                text("Heading", "SETTINGS", (0, -200), (800, 90), fs=64),
+                text("VolumeLabel", "Master volume", (0, -80), (800, 60), fs=40),
+                {"name": "Volume", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (700, 60)),
+                                                  {"type": "Slider", "value": 1.0, "minValue": 0.0, "maxValue": 1.0}]},
+                button("BackButton", "BACK", (0, 180), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])]),
+            panel("ExitPanel", (900, 460), [{"type": "ExitDialog"}], [
+                text("Question", "Leave Harbor City?", (0, -120), (800, 90), fs=60),
+                button("YesButton", "YES", (-200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.Yes")], color=RED),
+                button("NoButton", "NO", (200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.No")])]),
+        ]},
+    ]}
+
+def main_shell_objects():
+    """The shell's objects of the city scene: pause menu, start overlay, spawn point, screenshots."""
+    return [
+        {"name": "SetPlayerPosition", "components": [{"type": "SetPlayerPosition"}]},
+        {"name": "ScreenCap", "components": [{"type": "ScreenCap"}]},
+        {"name": "PauseCanvas", "components": [
+            {"type": "Canvas", "sortOrder": 5}, stretch(), {"type": "PauseMenu", "pMenu": "PauseCanvas/PausePanel"},
+            {"type": "AudioSource", "clip": "click"}, {"type": "Animator", "initialState": "Idle"}], "children": [
+            button("PauseButton", "II", (-90, 90), (120, 120),
+                   [on("PauseCanvas", "PauseMenu.PressPBTN"), on("PauseCanvas", "PauseMenu.PauseGame")],
+                   amin=(1, 0), color=(0.1, 0.1, 0.1, 0.7), fs=56),
+            {"name": "PausePanel", "components": [stretch(), {"type": "Image", "color": [0.02, 0.03, 0.06, 0.8]}],
+             "children": [
+                text("Heading", "PAUSED", (0, -260), (900, 120), fs=96),
+                button("ResumeButton", "RESUME", (0, -60), (520, 110), [on("PauseCanvas", "PauseMenu.ResumeGame")]),
+                button("RestartButton", "RESTART", (0, 80), (520, 110), [on("PauseCanvas", "PauseMenu.RestartGame")], color=GREY),
+                button("ExitButton", "EXIT", (0, 220), (520, 110), [on("PauseCanvas", "PauseMenu.ExitGame")], color=RED)]}]},
+        {"name": "StartCanvas", "components": [{"type": "Canvas", "sortOrder": 10}, stretch(), {"type": "StartupCanvas"}],
+         "children": [
+            {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
+            text("Heading", "HARBOR CITY", (0, -220), (1200, 140), fs=100),
+            text("Hint", "W A S D to walk", (0, -110), (1200, 60), fs=40, color=(0.85, 0.9, 1, 1)),
+            button("StartButton", "START", (0, 60), (520, 130), [on("StartCanvas", "StartupCanvas.StartGame")])]},
+    ]
+
+def main_scene():
+    world = [
+        {"name": "Ground", "components": [
+            {"type": "MeshRenderer", "shape": 1, "size": [400, 0, 400], "color": [0.32, 0.34, 0.36, 1], "texture": "road"}]},
+        {"name": "Player", "tag": "Player", "components": [
+            {"type": "MeshRenderer", "shape": 4, "size": [0.8, 1.8, 0.8], "center": [0, 0.9, 0], "color": [0.9, 0.6, 0.3, 1]}]},
+    ]
+    return {"objects": world + main_shell_objects()}
+
+def write(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
+    write(os.path.join(root, "Title.json"), title_scene())
+    write(os.path.join(root, "Main.json"), main_scene())
