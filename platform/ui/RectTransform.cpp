@@ -4,10 +4,25 @@
 
 namespace hc {
 
-ScreenRect RectTransform::rect(glm::vec2 screen) const {
-  ScreenRect parent{0, 0, screen.x, screen.y};
+ScreenRect RectTransform::parentRect(glm::vec2 screen) const {
   if (Object* p = object().transform().parent())
-    if (RectTransform* pr = p->get<RectTransform>()) parent = pr->rect(screen);
+    if (RectTransform* pr = p->get<RectTransform>()) return pr->rect(screen);
+  return {0, 0, screen.x, screen.y};
+}
+
+void RectTransform::placeAt(glm::vec2 screenPoint, glm::vec2 screen) {
+  ScreenRect parent = parentRect(screen);
+  float k = screen.y / kReference.y;
+  if (k <= 0.0f) return;
+  float ax0 = parent.x + parent.w * anchorMin.x, ay0 = parent.y + parent.h * anchorMin.y;
+  float ax1 = parent.x + parent.w * anchorMax.x, ay1 = parent.y + parent.h * anchorMax.y;
+  glm::vec2 target{screenPoint.x, screen.y - screenPoint.y};  // to top-left pixels
+  anchoredPosition.x = (target.x - ax0 - (ax1 - ax0) * pivot.x) / k;
+  anchoredPosition.y = (target.y - ay0 - (ay1 - ay0) * pivot.y) / k;
+}
+
+ScreenRect RectTransform::rect(glm::vec2 screen) const {
+  ScreenRect parent = parentRect(screen);
   // Offsets are reference pixels: scale them by the screen's match of the reference height.
   float k = screen.y / kReference.y;
   float ax0 = parent.x + parent.w * anchorMin.x, ay0 = parent.y + parent.h * anchorMin.y;

@@ -22,6 +22,11 @@ class RectTransform : public Component {
 
   // The element's rectangle on a screen of that size, following the parents' rectangles.
   ScreenRect rect(glm::vec2 screen) const;
+  // The rectangle this element's anchors and offsets are measured in (its parent's, or the screen).
+  ScreenRect parentRect(glm::vec2 screen) const;
+  // Moves the element so its pivot sits on a screen point given as cameras give them (pixels from the
+  // bottom-left corner), as health bars and crosshairs follow things in the world.
+  void placeAt(glm::vec2 screenPoint, glm::vec2 screen);
   static constexpr glm::vec2 kReference{1920.0f, 1080.0f};
 
   static void describe(TypeBuilder<RectTransform>& t);

@@ -1,0 +1,82 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Widgets.h"
+
+namespace hc {
+
+namespace {
+// A canvas inside another canvas draws as part of the outer one.
+bool insideAnotherCanvas(const Object& o) {
+  for (Object* p = o.transform().parent(); p; p = p->transform().parent())
+    if (p->get<Canvas>()) return true;
+  return false;
+}
+}  // namespace
+
+void UiLayout::build(Scene& scene, glm::vec2 screen) {
+  elements_.clear();
+  canvases_.clear();
+  screen_ = screen;
+  for (Object* o : scene.findWithComponent(typeOf<Canvas>())) {
+    Canvas* c = o->get<Canvas>();
+    if (c && c->shown() && !insideAnotherCanvas(*o)) canvases_.push_back(c);
+  }
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  float scale = screen.y / RectTransform::kReference.y;
+  for (Canvas* c : canvases_) addTree(c->object(), screen, scale, {}, {});
+}
+
+void UiLayout::addTree(Object& o, glm::vec2 screen, float scale, Handle<Button> button, Handle<Slider> slider) {
+  if (!o.activeInHierarchy()) return;
+  if (Canvas* c = o.get<Canvas>(); c && !c->shown()) return;
+  ScreenRect r{0, 0, screen.x, screen.y};
+  if (RectTransform* rt = o.get<RectTransform>()) r = rt->rect(screen);
+
+  Button* b = o.get<Button>();
+  if (b && b->enabled()) button = b->handleAs<Button>();
+  Slider* s = o.get<Slider>();
+  if (s && s->enabled()) slider = s->handleAs<Slider>();
+
+  auto push = [&](UiElement::Kind kind, Component* comp, bool blocks) {
+    UiElement e;
+    e.kind = kind;
+    e.rect = r;
+    e.component = comp->handle();
+    e.button = button;
+    e.slider = slider;
+    e.scale = scale;
+    e.blocksPointer = blocks;
+    elements_.push_back(e);
+  };
+  // An object's own picture first, then its widget, then its label, then its children on top.
+  if (Image* img = o.get<Image>(); img && img->enabled()) push(UiElement::Kind::Image, img, true);
+  if (b && b->enabled()) push(UiElement::Kind::Button, b, true);
+  if (s && s->enabled()) push(UiElement::Kind::Slider, s, true);
+  if (Text* t = o.get<Text>(); t && t->enabled()) push(UiElement::Kind::Text, t, false);
+
+  for (const ObjectHandle& ch : o.transform().children())
+    if (Object* c = ch.get()) addTree(*c, screen, scale, button, slider);
+}
+
+const UiElement* UiLayout::hit(glm::vec2 point) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+    if (it->blocksPointer && it->rect.contains(point) && it->component.get()) return &*it;
+  return nullptr;
+}
+
+Button* UiLayout::buttonAt(glm::vec2 point) const {
+  const UiElement* e = hit(point);
+  return e ? e->button.get() : nullptr;
+}
+
+Slider* UiLayout::sliderAt(glm::vec2 point) const {
+  const UiElement* e = hit(point);
+  return e ? e->slider.get() : nullptr;
+}
+
+}  // namespace hc

@@ -1,0 +1,52 @@
+#pragma once
+// The user interface of one frame as the player sees it: every element of the shown canvases, laid out on
+// the screen, in the order it is drawn (canvases by sort order, then each canvas's tree in hierarchy order;
+// later elements lie on top). The window draws this list and hit-tests taps and clicks against it; it needs
+// no GL, so tests check layout and hit testing headless.
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/ui/RectTransform.h"
+
+namespace hc {
+
+class Scene;
+class Component;
+class Button;
+class Slider;
+class Canvas;
+
+struct UiElement {
+  enum class Kind { Image, Text, Button, Slider };
+  Kind kind = Kind::Image;
+  ScreenRect rect;              // pixels from the top-left corner
+  Handle<Component> component;  // the Image, Text, Button or Slider
+  Handle<Button> button;        // the button this element belongs to (itself or an ancestor), if any
+  Handle<Slider> slider;        // likewise for sliders
+  float scale = 1.0f;           // screen height / reference height: text sizes and borders follow it
+  bool blocksPointer = false;   // images, buttons and sliders catch taps; text lets them through
+};
+
+class UiLayout {
+ public:
+  // Lays out every shown canvas of the scene on a screen of that size.
+  void build(Scene& scene, glm::vec2 screen);
+  const std::vector<UiElement>& elements() const { return elements_; }
+  glm::vec2 screen() const { return screen_; }
+
+  // What a tap at that point (pixels from the top-left) lands on: the topmost element that catches taps.
+  // Null when the tap reaches the world.
+  const UiElement* hit(glm::vec2 point) const;
+  // The button a tap there would press, or null (a panel in front, or nothing there).
+  Button* buttonAt(glm::vec2 point) const;
+  Slider* sliderAt(glm::vec2 point) const;
+
+ private:
+  void addTree(Object& o, glm::vec2 screen, float scale, Handle<Button> button, Handle<Slider> slider);
+  std::vector<UiElement> elements_;
+  std::vector<Canvas*> canvases_;  // reused between frames
+  glm::vec2 screen_{0.0f};
+};
+
+}  // namespace hc
