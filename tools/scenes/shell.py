@@ -1,41 +1,5 @@
-#!/usr/bin/env python3
-"""Writes the menu scenes' user interface: content/scenes/Title.json and the shell part of Main.json.
-
-The files are regular and long, so they are generated; the generated JSON is committed so that what the
-game loads stays reviewable. Run from the repository root: tools/make_menus.py
-"""
-import json
-import os
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
-
-def stretch():
-    return rect((0, 0), (1, 1))
-
-def text(name, t, pos, size, fs=40, amin=(0.5, 0.5), amax=None, color=(1, 1, 1, 1)):
-    return {"name": name, "components": [rect(amin, amax or amin, pos, size),
-                                         {"type": "Text", "text": t, "fontSize": fs, "color": list(color)}]}
-
-BLUE, GREY, RED = (0.12, 0.45, 0.85, 0.95), (0.2, 0.25, 0.35, 0.95), (0.55, 0.15, 0.15, 0.95)
-
-def button(name, label, pos, size, bindings, amin=(0.5, 0.5), color=BLUE, fs=44):
-    return {"name": name,
-            "components": [rect(amin, amin, pos, size), {"type": "Image", "color": list(color)},
-                           {"type": "Button", "onClick": bindings}],
-            "children": [text("Label", label, (0, 0), (0, 0), fs=fs, amin=(0, 0), amax=(1, 1))]}
-
-def on(target, op, arg=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-def panel(name, size, extra, children, color=(0.08, 0.1, 0.16, 0.97)):
-    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size),
-                                         {"type": "Image", "color": list(color)}] + extra,
-            "children": children}
+"""The title scene, and the shell's objects of the city: pause menu, start overlay, spawn point, screenshots."""
+from ui import *
 
 def title_scene():
     return {"objects": [
@@ -89,21 +53,24 @@ def main_shell_objects():
             button("StartButton", "START", (0, 60), (520, 130), [on("StartCanvas", "StartupCanvas.StartGame")])]},
     ]
 
-def main_scene():
-    world = [
+def city_placeholder():
+    """Ground and a player until the city and player modules provide theirs."""
+    return [
         {"name": "Ground", "components": [
             {"type": "MeshRenderer", "shape": 1, "size": [400, 0, 400], "color": [0.32, 0.34, 0.36, 1], "texture": "road"}]},
         {"name": "Player", "tag": "Player", "components": [
             {"type": "MeshRenderer", "shape": 4, "size": [0.8, 1.8, 0.8], "center": [0, 0.9, 0], "color": [0.9, 0.6, 0.3, 1]}]},
     ]
-    return {"objects": world + main_shell_objects()}
 
-def write(path, doc):
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+def scenes():
+    return ["Title", "Main"]
 
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
-    write(os.path.join(root, "Title.json"), title_scene())
-    write(os.path.join(root, "Main.json"), main_scene())
+def scene_objects(scene):
+    if scene == "Title":
+        return title_scene()["objects"]
+    if scene == "Main":
+        import os
+        here = os.path.dirname(os.path.abspath(__file__))
+        has_own = any(os.path.exists(os.path.join(here, m + ".py")) for m in ("city", "player"))
+        return ([] if has_own else city_placeholder()) + main_shell_objects()
+    return None
