@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/adsdk/AdSimulation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Registry.h"
@@ -264,9 +265,10 @@ std::string Console::answer(const Words& w) {
     return doLoad(engine_.scene()->name());
   }
   if (cmd == "scene") {
-    if (n != 1) return usage("scene");
+    if (n > 2 || (n == 2 && w[1] != "name")) return usage("scene [name]");
     Scene* s = engine_.scene();
     if (!s) return err("no scene is loaded");
+    if (n == 2) return ok(s->name());  // just the name, for scripts
     return ok(s->name() + " speed=" + realText(engine_.timeScale()) + " objects=" + std::to_string(s->objectCount()));
   }
   if (cmd == "speed") {
@@ -536,7 +538,19 @@ std::string Console::doStatic(const Words& w) {
 
 std::string Console::doAds(const Words& w) {
   if (w.size() != 3 || (w[1] != "fill" && w[1] != "result")) return err("usage: ads fill on|off | ads result finished|skipped|failed");
-  return err("the advertising simulation is not installed");
+  auto* sim = engine_.service<adsdk::AdSimulation>();
+  if (!sim) return err("the advertising simulation is not installed");
+  if (w[1] == "fill") {
+    if (w[2] != "on" && w[2] != "off") return err("ads fill takes on or off");
+    sim->setFill(w[2] == "on");
+    return ok();
+  }
+  for (auto r : {adsdk::ShowResult::Finished, adsdk::ShowResult::Skipped, adsdk::ShowResult::Failed})
+    if (w[2] == adsdk::showResultName(r)) {
+      sim->setRewardedOutcome(r);
+      return ok();
+    }
+  return err("ads result takes finished, skipped or failed");
 }
 
 std::string Console::doExpect(const Words& w) {

@@ -1,7 +1,15 @@
 #include "shell/AdCalls.h"
 
+#include "ads/AdsManager.h"
+
 namespace hc {
-// Replaced by the ad manager's calls as soon as it lands.
-void showInterstitial(Engine&) {}
-void showRewardedVideo(Engine&) {}
+
+void showInterstitial(Engine& engine) {
+  if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowInterstitial();
+}
+
+void showRewardedVideo(Engine& engine) {
+  if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowOstraRewardedvideo();
+}
+
 }  // namespace hc

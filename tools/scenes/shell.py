@@ -1,8 +1,23 @@
 """The title scene, and the shell's objects of the city: pause menu, start overlay, spawn point, screenshots."""
 from ui import *
 
+def ads_manager(autoload_banner):
+    """The scene's ad manager. The identifiers are the designers' own; the test adverts stay on in this
+    build, so the SDK's published test identifiers are what it asks for."""
+    return {"name": "AdsManager", "components": [{
+        "type": "AdsManager",
+        "PalvoAppID": "ca-app-pub-0000000000000000~0000000000",
+        "BannerIDAndroid": "ca-app-pub-0000000000000000/1000000001",
+        "IntestetialIDAndroid": "ca-app-pub-0000000000000000/1000000002",
+        "RewardedvideoIDAndroid": "ca-app-pub-0000000000000000/1000000003",
+        "OstraID": "3125476",
+        "AutoloadBanner": autoload_banner,
+        "PalvoTestAds": True,
+        "OstraTestAds": True}]}
+
 def title_scene():
     return {"objects": [
+        ads_manager(True),
         {"name": "MenuController", "components": [
             {"type": "MenuController", "settingMenu": "Canvas/SettingsPanel", "exitMenu": "Canvas/ExitPanel"},
             {"type": "AudioSource", "clip": "click"}]},
@@ -31,6 +46,7 @@ def title_scene():
 def main_shell_objects():
     """The shell's objects of the city scene: pause menu, start overlay, spawn point, screenshots."""
     return [
+        ads_manager(False),
         {"name": "SetPlayerPosition", "components": [{"type": "SetPlayerPosition"}]},
         {"name": "ScreenCap", "components": [{"type": "ScreenCap"}]},
         {"name": "PauseCanvas", "components": [
