@@ -22,9 +22,10 @@ TEST(TitleMenu, ExitGameClicksAndQuitsButTheDialogsYesQuitsSilently) {
   TestWorld w;
   ASSERT_TRUE(w.load("Title"));
   int before = clicks(w);
-  w.scene().find("Canvas/ExitPanel")->setActive(true);
+  Object* exitPanel = w.scene().find("Canvas")->transform().find("ExitPanel");  // inactive: not found by name
+  exitPanel->setActive(true);
   w.step();
-  w.scene().find("Canvas/ExitPanel")->get<ExitDialog>()->Yes();
+  exitPanel->get<ExitDialog>()->Yes();
   EXPECT_TRUE(w.engine().quitRequested());
   EXPECT_EQ(clicks(w), before) << "Yes plays no click";
 
