@@ -1,0 +1,222 @@
+#include "platform/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletBridge.h"
+
+namespace hc {
+
+namespace {
+
+// Sweeps skip trigger volumes and everything of the mover's own object.
+struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+  Sweep(const btVector3& from, const btVector3& to, SlotId root, btVector3 motion)
+      : ClosestConvexResultCallback(from, to), root(root), motion(motion) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+    auto* e = PhysicsWorld::Impl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && !e->isTrigger() && !(e->root.id() == root);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // A surface we are moving away from does not stop us (touching it from inside a skin's width).
+    if (n.dot(motion) >= 0) return 1.0f;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  SlotId root;
+  btVector3 motion;
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+  Overlaps(const btCollisionObject* self, SlotId root) : self(self), root(root) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    auto* e = PhysicsWorld::Impl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && !e->isTrigger() && !(e->root.id() == root);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int,
+                           int) override {
+    float depth = cp.getDistance();
+    if (depth >= 0) return 0;
+    // The normal on B points from B towards A.
+    btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    btVector3 want = n * -depth;
+    if (want.length2() > push.length2()) push = want;
+    return 0;
+  }
+  const btCollisionObject* self;
+  SlotId root;
+  btVector3 push{0, 0, 0};
+};
+
+}  // namespace
+
+void CharacterController::onEnable() {
+  world = scene().system<PhysicsWorld>();
+  if (!world) return;
+  PhysicsWorld::Impl& w = world->impl();
+  PhysicsEntry& e = w.addEntry(PhysicsEntry::Kind::Character);
+  e.placed = object().handle();
+  e.root = e.placed;
+  e.character = handleAs<CharacterController>();
+  e.ownerBody = e.id;
+  float r = std::max(0.01f, radius);
+  e.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, height - 2.0f * r));
+  e.centerOffset = center;
+  auto co = std::make_unique<btCollisionObject>();
+  co->setCollisionShape(e.shape.get());
+  co->setCollisionFlags(co->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  co->setActivationState(DISABLE_DEACTIVATION);
+  Transform& t = transform();
+  co->setWorldTransform(toBt(t.position() + center, glm::quat(1, 0, 0, 0)));
+  e.syncedVersion = t.version();
+  e.object = std::move(co);
+  w.insertObject(e);
+  entryId = e.id;
+}
+
+void CharacterController::onDisable() {
+  if (world && entryId) world->impl().removeEntry(entryId, true);
+  entryId = 0;
+  world = nullptr;
+  isGrounded = false;
+  velocity = glm::vec3(0.0f);
+}
+
+unsigned CharacterController::Move(glm::vec3 displacement) {
+  if (!isActiveAndEnabled() || !world || !entryId) return None;
+  PhysicsWorld::Impl& w = world->impl();
+  PhysicsEntry* e = w.find(entryId);
+  if (!e) return None;
+  w.flushPending();
+  btCollisionWorld& cw = *w.world;
+  float r = std::max(0.01f, radius);
+  btCapsuleShape capsule(r, std::max(0.0f, height - 2.0f * r));
+  SlotId root = object().handle().id();
+  const float skin = std::max(0.001f, skinWidth);
+  const float minFloorY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 89.0f)));
+
+  Transform& t = transform();
+  glm::vec3 start = t.position() + center;
+  glm::vec3 pos = start;
+  unsigned flags = None;
+  bool grounded = false;
+
+  // Sweeps the capsule from `pos` along `d`; returns the fraction travelled before a hit and its normal.
+  auto sweep = [&](glm::vec3 from, glm::vec3 d, glm::vec3& normal) -> float {
+    float len = glm::length(d);
+    if (len < 1e-6f) return 1.0f;
+    btTransform a = toBt(from, glm::quat(1, 0, 0, 0)), b = toBt(from + d, glm::quat(1, 0, 0, 0));
+    Sweep cb(a.getOrigin(), b.getOrigin(), root, toBt(d));
+    cw.convexSweepTest(&capsule, a, b, cb, 0.0f);
+    if (!cb.hasHit()) return 1.0f;
+    normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    return cb.m_closestHitFraction;
+  };
+  // Moves along `d` up to the first hit, keeping a skin's width from it.
+  auto advance = [&](glm::vec3 d, glm::vec3& normal) -> bool {
+    float len = glm::length(d);
+    if (len < 1e-6f) return false;
+    float f = sweep(pos, d, normal);
+    if (f >= 1.0f) {
+      pos += d;
+      return false;
+    }
+    float go = std::max(0.0f, f * len - skin);
+    pos += d / len * go;
+    return true;
+  };
+
+  // Out of anything we stand inside (something moved into us, or we were placed there).
+  e->object->setWorldTransform(toBt(pos, glm::quat(1, 0, 0, 0)));
+  for (int i = 0; i < 4; ++i) {
+    Overlaps ov(e->object.get(), root);
+    cw.contactTest(e->object.get(), ov);
+    if (ov.push.length2() < 1e-8f) break;
+    pos += toGlm(ov.push) * 1.01f;
+    e->object->setWorldTransform(toBt(pos, glm::quat(1, 0, 0, 0)));
+  }
+
+  glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
+  float vertical = displacement.y;
+  bool walking = glm::length(horizontal) > 1e-6f;
+  glm::vec3 n;
+
+  // 1. Up: the step height (when walking) and any upward part of the displacement.
+  float stepUp = walking ? std::max(0.0f, stepOffset) : 0.0f;
+  float wantUp = stepUp + std::max(0.0f, vertical);
+  float didUp = 0.0f;
+  if (wantUp > 0.0f) {
+    float before = pos.y;
+    if (advance(glm::vec3(0, wantUp, 0), n) && vertical > 0.0f && pos.y - before < stepUp + vertical - skin) flags |= Above;
+    didUp = pos.y - before;
+  }
+  float steppedUp = std::min(didUp, stepUp);
+
+  // 2. Across, sliding along what is in the way.
+  glm::vec3 remaining = horizontal;
+  for (int i = 0; i < 4 && glm::length(remaining) > 1e-5f; ++i) {
+    glm::vec3 before = pos;
+    if (!advance(remaining, n)) break;
+    float done = glm::length(pos - before);
+    float len = glm::length(remaining);
+    glm::vec3 left = remaining * std::max(0.0f, 1.0f - done / len);
+    glm::vec3 plane = n;
+    if (n.y < minFloorY) {
+      // A wall or a slope too steep to walk: slide along it without climbing.
+      flags |= Sides;
+      plane = glm::vec3(n.x, 0.0f, n.z);
+      float pl = glm::length(plane);
+      if (pl < 1e-4f) break;
+      plane /= pl;
+    }
+    remaining = left - plane * glm::dot(left, plane);
+    if (n.y < minFloorY) remaining.y = 0.0f;
+  }
+
+  // 3. Down: back by the step, and by any downward part; a little farther to feel the ground.
+  float wantDown = steppedUp + std::max(0.0f, -vertical) + (didUp > steppedUp ? 0.0f : 0.0f);
+  float probe = wantDown + 2.0f * skin + 0.05f;
+  float f = sweep(pos, glm::vec3(0, -probe, 0), n);
+  if (f < 1.0f) {
+    float hitAt = f * probe;
+    pos.y -= std::min(wantDown, std::max(0.0f, hitAt - skin));
+    if (n.y >= minFloorY) {
+      grounded = true;
+      flags |= Below;
+    } else {
+      flags |= Sides;
+    }
+  } else {
+    pos.y -= wantDown;
+  }
+
+  e->object->setWorldTransform(toBt(pos, glm::quat(1, 0, 0, 0)));
+  w.world->updateSingleAabb(e->object.get());
+  t.setPosition(pos - center);
+  e->syncedVersion = t.version();
+  float dt = engine().deltaTime();
+  velocity = dt > 0.0f ? (pos - start) / dt : glm::vec3(0.0f);
+  isGrounded = grounded;
+  collisionFlags = flags;
+  return flags;
+}
+
+unsigned CharacterController::SimpleMove(glm::vec3 speed) {
+  float dt = engine().deltaTime();
+  fallSpeed_ = isGrounded ? 0.0f : fallSpeed_ + 9.81f * dt;
+  return Move(glm::vec3(speed.x, -std::max(fallSpeed_, 1.0f), speed.z) * dt);
+}
+
+void CharacterController::describe(TypeBuilder<CharacterController>& t) {
+  t.field("radius", &CharacterController::radius).field("height", &CharacterController::height);
+  t.field("center", &CharacterController::center).field("stepOffset", &CharacterController::stepOffset);
+  t.field("slopeLimit", &CharacterController::slopeLimit).field("skinWidth", &CharacterController::skinWidth);
+  t.single();
+}
+
+}  // namespace hc

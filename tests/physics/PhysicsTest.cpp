@@ -1,0 +1,303 @@
+// Rigid bodies, colliders, contacts and ray casts in small scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
+
+namespace hc {
+namespace {
+
+// Writes every contact it receives, in order, as "enter OTHER", "stay OTHER", "exit OTHER", "hit OTHER".
+class ContactLog : public Component {
+ public:
+  std::vector<std::string> lines;
+  static std::string nameOf(const Contact& c) { return c.other ? c.other->name() : "?"; }
+  void onTriggerEnter(const Contact& c) override { lines.push_back("enter " + nameOf(c)); }
+  void onTriggerStay(const Contact& c) override { lines.push_back("stay " + nameOf(c)); }
+  void onTriggerExit(const Contact& c) override { lines.push_back("exit " + nameOf(c)); }
+  void onCollisionEnter(const Contact& c) override { lines.push_back("hit " + nameOf(c)); }
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ComponentRegistry::instance().add<ContactLog>("TestContactLog"); }
+
+  Object& ground() {
+    Object& g = w.object("Ground");
+    g.add<PlaneCollider>()->size = {100, 100};
+    w.wake(g);
+    return g;
+  }
+  Object& box(const std::string& name, glm::vec3 at, glm::vec3 size = glm::vec3(1), bool body = true) {
+    Object& o = w.object(name);
+    o.transform().setPosition(at);
+    o.add<BoxCollider>()->size = size;
+    if (body) o.add<RigidBody>();
+    return o;
+  }
+  PhysicsWorld& world() { return *w.scene().system<PhysicsWorld>(); }
+
+  test::TestWorld w;
+};
+
+TEST_F(PhysicsTest, BodyFallsAndRestsOnTheGround) {
+  ground();
+  Object& b = box("Box", {0, 5, 0});
+  w.wake(b);
+  w.step(30);
+  float midway = b.transform().position().y;
+  EXPECT_LT(midway, 5.0f);
+  EXPECT_LT(b.get<RigidBody>()->velocity().y, -1.0f);
+  w.step(240);
+  EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
+  EXPECT_LT(b.get<RigidBody>()->speed(), 0.05f);
+}
+
+TEST_F(PhysicsTest, NoStepWhileTheGameIsPaused) {
+  Object& b = box("Box", {0, 5, 0});
+  w.wake(b);
+  w.engine().setTimeScale(0);
+  w.step(60);
+  EXPECT_EQ(world().stepCount(), 0u);
+  EXPECT_FLOAT_EQ(b.transform().position().y, 5.0f);
+}
+
+TEST_F(PhysicsTest, DragFollowsItsLaw) {
+  // In free space: each 0.02 s step keeps 1 / (1 + drag x 0.02) of the velocity.
+  struct Case {
+    float drag;
+    float afterOneSecond;
+  };
+  for (Case c : {Case{0.0f, 10.0f}, Case{0.05f, 10.0f * std::pow(1.0f / 1.001f, 50.0f)}, Case{5.0f, 10.0f * std::pow(1.0f / 1.1f, 50.0f)}}) {
+    test::TestWorld tw;
+    Object& o = tw.scene().create("Drifter", nullptr, false);
+    auto* rb = o.add<RigidBody>();
+    rb->useGravity = false;
+    rb->drag = c.drag;
+    o.add<SphereCollider>();
+    tw.wake(o);
+    rb->setVelocity({10, 0, 0});
+    for (int i = 0; i < 50; ++i) tw.scene().system<PhysicsWorld>()->fixedStep(0.02f);
+    EXPECT_NEAR(rb->velocity().x, c.afterOneSecond, 0.02f + c.afterOneSecond * 0.01f) << "drag " << c.drag;
+  }
+}
+
+TEST_F(PhysicsTest, ForceModes) {
+  // Mass 2, one step of 0.02 s, no gravity: how much velocity each mode gives a push of 10.
+  struct Case {
+    ForceMode mode;
+    float expected;
+  };
+  for (Case c : {Case{ForceMode::Force, 10.0f / 2 * 0.02f}, Case{ForceMode::Acceleration, 10.0f * 0.02f},
+                 Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10.0f}}) {
+    test::TestWorld tw;
+    Object& o = tw.scene().create("Pushed", nullptr, false);
+    auto* rb = o.add<RigidBody>();
+    rb->mass = 2;
+    rb->useGravity = false;
+    o.add<BoxCollider>();
+    tw.wake(o);
+    tw.scene().system<PhysicsWorld>()->fixedStep(0.02f);
+    rb->addForce({10, 0, 0}, c.mode);
+    tw.scene().system<PhysicsWorld>()->fixedStep(0.02f);
+    EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(PhysicsTest, RelativeForceActsInTheBodysOwnAxes) {
+  Object& o = w.object("Turned");
+  o.transform().setEulerAngles({0, 90, 0});  // facing +x
+  auto* rb = o.add<RigidBody>();
+  rb->useGravity = false;
+  o.add<BoxCollider>();
+  w.wake(o);
+  rb->addRelativeForce({0, 0, 3}, ForceMode::VelocityChange);
+  EXPECT_NEAR(rb->velocity().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(rb->velocity().z, 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyIgnoresForcesAndCollisionsAndFollowsItsTransform) {
+  ground();
+  Object& k = box("Kinematic", {0, 3, 0});
+  k.get<RigidBody>()->isKinematic = true;
+  w.wake(k);
+  Object& hammer = box("Hammer", {0, 6, 0});
+  w.wake(hammer);
+  k.get<RigidBody>()->addForce({0, 1000, 0}, ForceMode::Impulse);
+  w.step(120);
+  EXPECT_FLOAT_EQ(k.transform().position().y, 3.0f);  // no gravity, no push, not knocked by the hammer
+  EXPECT_NEAR(hammer.transform().position().y, 4.0f, 0.1f);  // the hammer rests on it
+  // Moving its object moves the body; its velocity reads the move.
+  k.transform().setPosition({0, 3, 0.1f});
+  w.engine().frame(0.02f);
+  EXPECT_NEAR(k.get<RigidBody>()->velocity().z, 5.0f, 0.5f);
+  // Back to dynamic: gravity takes it.
+  k.get<RigidBody>()->setKinematic(false);
+  w.step(120);
+  EXPECT_LT(k.transform().position().y, 1.0f);
+}
+
+TEST_F(PhysicsTest, TriggerEnterStayExitInOrderAndNumber) {
+  Object& gate = box("Gate", {0, 0, 0}, {2, 2, 2}, false);
+  gate.get<BoxCollider>()->isTrigger = true;
+  auto* gateLog = gate.add<ContactLog>();
+  w.wake(gate);
+  Object& ball = w.object("Ball");
+  ball.transform().setPosition({-3, 0, 0});
+  ball.add<SphereCollider>()->radius = 0.25f;
+  auto* rb = ball.add<RigidBody>();
+  rb->useGravity = false;
+  auto* ballLog = ball.add<ContactLog>();
+  w.wake(ball);
+  rb->setVelocity({5, 0, 0});
+  // 6 units at 5 u/s: in the volume for about (2 + 0.5) / 5 = 0.5 s, i.e. about 25 steps.
+  for (int i = 0; i < 100; ++i) world().fixedStep(0.02f);
+  ASSERT_FALSE(gateLog->lines.empty());
+  EXPECT_EQ(gateLog->lines.front(), "enter Ball");
+  EXPECT_EQ(gateLog->lines.back(), "exit Ball");
+  EXPECT_EQ(gateLog->count("enter"), 1);
+  EXPECT_EQ(gateLog->count("exit"), 1);
+  EXPECT_NEAR(gateLog->count("stay"), 25, 3);
+  EXPECT_EQ(ballLog->lines.front(), "enter Gate");
+  EXPECT_EQ(ballLog->count("stay"), gateLog->count("stay"));
+  EXPECT_EQ(ballLog->lines.back(), "exit Gate");
+}
+
+TEST_F(PhysicsTest, ContactsReachTheBodysObjectFromAChildCollider) {
+  Object& gate = box("Gate", {0, 0, 0}, {2, 2, 2}, false);
+  gate.get<BoxCollider>()->isTrigger = true;
+  w.wake(gate);
+  Object& car = w.object("Car");
+  car.transform().setPosition({0, 0, 0});
+  auto* rb = car.add<RigidBody>();
+  rb->useGravity = false;
+  auto* carLog = car.add<ContactLog>();
+  Object& bumper = w.object("Bumper", &car);
+  bumper.add<BoxCollider>();
+  auto* bumperLog = bumper.add<ContactLog>();
+  w.wake(car);
+  world().fixedStep(0.02f);
+  EXPECT_EQ(carLog->lines, std::vector<std::string>{"enter Gate"});
+  EXPECT_EQ(bumperLog->lines, std::vector<std::string>{"enter Gate"});
+}
+
+TEST_F(PhysicsTest, LeavingATriggerByDeactivationOrDestructionTellsOnlyTheSideThatStays) {
+  for (bool destroy : {false, true}) {
+    test::TestWorld tw;
+    Object& gate = tw.scene().create("Gate", nullptr, false);
+    auto* trig = gate.add<BoxCollider>();
+    trig->size = glm::vec3(4);
+    trig->isTrigger = true;
+    auto* gateLog = gate.add<ContactLog>();
+    tw.wake(gate);
+    Object& walker = tw.scene().create("Walker", nullptr, false);
+    walker.add<BoxCollider>();
+    walker.add<RigidBody>()->isKinematic = true;
+    auto* walkerLog = walker.add<ContactLog>();
+    tw.wake(walker);
+    tw.step(3);
+    ASSERT_EQ(gateLog->count("enter"), 1);
+    if (destroy)
+      tw.scene().destroy(walker);
+    else
+      walker.setActive(false);
+    tw.step(3);
+    EXPECT_EQ(gateLog->count("exit"), 1) << destroy;
+    if (!destroy) {
+      EXPECT_EQ(walkerLog->count("exit"), 0);
+      int staysBefore = gateLog->count("stay");
+      tw.step(3);
+      EXPECT_EQ(gateLog->count("stay"), staysBefore);  // no stale stays
+      walker.setActive(true);
+      tw.step(2);
+      EXPECT_EQ(gateLog->count("enter"), 2);  // back inside: enter again
+    }
+  }
+}
+
+TEST_F(PhysicsTest, CollisionEnterOncePerContactStart) {
+  ground();
+  Object& b = box("Box", {0, 2, 0});
+  auto* log = b.add<ContactLog>();
+  w.wake(b);
+  w.step(120);
+  EXPECT_EQ(log->count("hit Ground"), 1);
+  // Thrown up and landing again: a second start.
+  b.get<RigidBody>()->setVelocity({0, 6, 0});
+  w.step(150);
+  EXPECT_EQ(log->count("hit Ground"), 2);
+  EXPECT_EQ(log->count("enter"), 0);
+}
+
+TEST_F(PhysicsTest, RayHitsTheNearerOfTwoBoxesAndReportsThePoint) {
+  w.wake(box("Far", {0, 0, 10}, glm::vec3(1), false));
+  w.wake(box("Near", {0, 0, 5}, glm::vec3(1), false));
+  Object& volume = box("Volume", {0, 0, 2}, glm::vec3(1), false);
+  volume.get<BoxCollider>()->isTrigger = true;
+  w.wake(volume);
+  auto hit = world().raycast({0, 0, 0}, {0, 0, 2});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Near");
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+  auto withTriggers = world().raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kUnlimited, true);
+  ASSERT_TRUE(withTriggers);
+  EXPECT_EQ(withTriggers->object->name(), "Volume");
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 3.0f));   // too short
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 1, 0}));          // nothing up there
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 0}));          // no direction
+  auto all = world().raycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].object->name(), "Far");
+  // Far away still counts: no length limit.
+  w.wake(box("Distant", {0, 0, 5000}, glm::vec3(1), false));
+  auto far = world().raycast({0, 0, 20}, {0, 0, 1});
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->object->name(), "Distant");
+}
+
+TEST_F(PhysicsTest, BodyAndBoxAddedAtRunTimeFallAway) {
+  ground();
+  Object& car = w.object("Car");
+  car.transform().setPosition({0, 1, 0});
+  car.add<BoxCollider>()->size = {2, 1, 4};
+  car.add<RigidBody>()->isKinematic = true;
+  Object& door = w.object("Door", &car);
+  door.transform().setLocalPosition({1.2f, 0.5f, 0});
+  w.wake(car);
+  w.step(5);
+  door.add<RigidBody>();
+  door.add<BoxCollider>()->size = {0.1f, 1, 1};
+  w.step(120);
+  EXPECT_LT(door.transform().position().y, 0.6f);
+  EXPECT_FLOAT_EQ(car.transform().position().y, 1.0f);
+}
+
+TEST_F(PhysicsTest, MovingAnObjectFromOutsideMovesItsBody) {
+  ground();
+  Object& b = box("Box", {0, 0.5f, 0});
+  w.wake(b);
+  w.step(30);
+  b.transform().setPosition({20, 0.5f, 0});  // as the console's move does
+  w.step(2);
+  auto hit = world().raycast({20, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Box");
+  EXPECT_NEAR(b.transform().position().x, 20.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace hc
