@@ -28,6 +28,13 @@ AdSimulation::~AdSimulation() {
   tasks_.clear();
 }
 
+void AdSimulation::setFill(bool on) {
+  fill_ = on;
+  if (on) return;
+  mobileAds_->expireLoaded();
+  advertisement_->expireReady();
+}
+
 double AdSimulation::now() const { return engine_.realTime(); }
 
 void AdSimulation::after(double delay, std::function<void()> task) {

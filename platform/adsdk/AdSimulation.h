@@ -37,9 +37,11 @@ class AdSimulation {
   AdSimulation& operator=(const AdSimulation&) = delete;
 
   // --- the console's two controls
-  // Whether the network has adverts to give: loads that complete while off fail with "No fill", and the
-  // engine service's placements do not become ready.
-  void setFill(bool on) { fill_ = on; }
+  // Whether the network has adverts to give. Turning it off also expires the adverts already fetched
+  // (as a real network's adverts expire): loaded interstitials and the rewarded video are no longer loaded,
+  // the engine service's placements are no longer ready; banners already on screen stay. While off, loads
+  // fail with "No fill" and the engine service keeps trying until it is on again.
+  void setFill(bool on);
   // How the next rewarded videos end (both services).
   void setRewardedOutcome(ShowResult r) { rewardedOutcome_ = r; }
 

@@ -17,6 +17,15 @@ void Advertisement::initialize(const std::string& gameId, bool testMode) {
   for (auto& [name, p] : placements_) scheduleLoad(name);
 }
 
+void Advertisement::expireReady() {
+  if (!initialized_) return;
+  for (auto& [name, p] : placements_)
+    if (p.ready) {
+      p.ready = false;
+      scheduleLoad(name);
+    }
+}
+
 bool Advertisement::isReady(std::string_view placement) const {
   auto it = placements_.find(placement);
   return initialized_ && it != placements_.end() && it->second.ready;

@@ -34,6 +34,9 @@ class Advertisement {
   // Shows a placement; `result` gets the outcome once it ends (Failed at once when it is not ready).
   void show(std::string_view placement, std::function<void(ShowResult)> result);
 
+  // The network went dry: every placement is unready and fetched again once adverts fill.
+  void expireReady();
+
   const std::string& gameId() const { return gameId_; }
   bool testMode() const { return testMode_; }
   int showCount() const { return shows_; }

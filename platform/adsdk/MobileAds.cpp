@@ -18,6 +18,11 @@ void MobileAds::record(Kind kind, uint64_t id, const std::string& unit, const Ad
   while (loads_.size() > kMaxLoadRecords) loads_.pop_front();
 }
 
+void MobileAds::expireLoaded() {
+  for (auto& [id, ad] : interstitials_) ad->loaded = false;
+  rewarded_.loaded = false;
+}
+
 // ---------------------------------------------------------------- banners
 
 BannerView MobileAds::createBanner(const std::string& adUnit, AdSize size, AdPosition position) {

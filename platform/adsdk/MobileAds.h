@@ -81,6 +81,9 @@ class MobileAds {
   bool isLoaded(RewardBasedVideoAd v) const;
   void show(RewardBasedVideoAd v);  // nothing unless loaded; spent until loaded again
 
+  // The network went dry: fetched interstitials and the rewarded video are gone, without an event.
+  void expireLoaded();
+
   // --- inspection (tests, console)
   const std::string& appId() const { return appId_; }
   int initializeCount() const { return initializeCount_; }

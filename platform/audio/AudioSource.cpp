@@ -1,8 +1,5 @@
 #include "platform/audio/AudioSource.h"
 
-#include <algorithm>
-
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -40,28 +37,5 @@ bool AudioSource::isPlaying() const {
   AudioService* a = engine().service<AudioService>();
   return a && voice_ >= 0 && a->playing(voice_);
 }
-
-AudioService::AudioService(Engine& engine) : engine_(engine) {}
-AudioService::~AudioService() = default;
-
-void AudioService::setMasterVolume(float v) { master_ = std::clamp(v, 0.0f, 1.0f); }
-
-int AudioService::play(const AudioSource& s) {
-  played_.push_back({s.clip, s.object().path(), engine_.realTime()});
-  if (!backend_) return -1;
-  return backend_->start(s.clip, s.volume * master_, s.loop);
-}
-
-void AudioService::stop(int voice) {
-  if (backend_) backend_->stop(voice);
-}
-
-bool AudioService::playing(int voice) const { return backend_ && backend_->playing(voice); }
-
-int AudioService::playedCount(const std::string& clip) const {
-  return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](const PlayedSound& p) { return p.clip == clip; }));
-}
-
-void registerAudioComponents(ComponentRegistry& r) { r.add<AudioSource>("AudioSource"); }
 
 }  // namespace hc

@@ -237,3 +237,26 @@ TEST_F(AdSdk, EngineServiceInitialisesOnceAndKeepsItsPlacementsLoaded) {
   w.step(loadFrames());
   EXPECT_TRUE(ads.isReady(Advertisement::kRewardedPlacement));
 }
+
+TEST_F(AdSdk, TurningFillOffExpiresWhatWasFetchedButNotBannersOnScreen) {
+  InterstitialAd i = sdk.createInterstitial("i");
+  BannerView b = sdk.createBanner("b", {250, 50}, AdPosition::Top);
+  sdk.load(i, {});
+  sdk.load(b, {});
+  sdk.load(sdk.rewardBasedVideo(), {}, "v");
+  ads.initialize("game", false);
+  w.step(loadFrames());
+  ASSERT_TRUE(sdk.isLoaded(i) && sdk.isLoaded(sdk.rewardBasedVideo()) && ads.isReady());
+
+  sim.setFill(false);
+  EXPECT_FALSE(sdk.isLoaded(i));
+  EXPECT_FALSE(sdk.isLoaded(sdk.rewardBasedVideo()));
+  EXPECT_FALSE(ads.isReady());
+  EXPECT_FALSE(ads.isReady(Advertisement::kRewardedPlacement));
+  EXPECT_TRUE(sim.headlessPresenter().bannerOnScreen());
+
+  sim.setFill(true);
+  w.step(loadFrames());
+  EXPECT_TRUE(ads.isReady(Advertisement::kRewardedPlacement));
+  EXPECT_FALSE(sdk.isLoaded(i));  // SDK adverts wait for the game to load them again
+}
