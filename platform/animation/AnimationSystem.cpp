@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/core/Engine.h"
 
 namespace hc {
 
@@ -48,7 +49,7 @@ void AnimationSystem::compact(std::vector<Handle<T>>& list) {
 void AnimationSystem::frame(float dt) {
   // Indexing, not iterating: an event may wake new animated objects, which join at the end.
   for (size_t i = 0; i < animators_.size(); ++i)
-    if (Animator* a = animators_[i].get()) a->tick(dt);
+    if (Animator* a = animators_[i].get()) a->tick(a->unscaledTime ? a->engine().unscaledDeltaTime() : dt);
   for (size_t i = 0; i < players_.size(); ++i)
     if (ClipPlayer* p = players_[i].get()) p->tick(dt);
   if (dirty_) {

@@ -19,7 +19,7 @@ constexpr int kMaxPassesPerTick = 8;
 void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("controller", &Animator::controller).field("initialState", &Animator::initialState);
   t.field("rigPath", &Animator::rigPath).field("speed", &Animator::speed);
-  t.field("applyRootMotion", &Animator::applyRootMotion);
+  t.field("applyRootMotion", &Animator::applyRootMotion).field("unscaledTime", &Animator::unscaledTime);
   t.op("Play", &Animator::Play).op("SetTrigger", &Animator::SetTrigger).op("ResetTrigger", &Animator::ResetTrigger);
   t.op("Rebind", &Animator::Rebind);
 }
@@ -225,10 +225,9 @@ void Animator::fireEvents(const StateRun& s, float from, float to) {
   uint64_t epoch = epoch_;
   Object& self = object();
   auto fire = [&](const ClipEvent& e) {
-    if (self.sendMessage(e.op, e.arg) == 0 && std::find(warned_.begin(), warned_.end(), "event " + e.op) == warned_.end()) {
-      warned_.push_back("event " + e.op);
-      log().warn("Animator on \"" + self.path() + "\": event \"" + e.op + "\" of clip \"" + clip.name + "\" has no receiver");
-    }
+    // As a named message: an event nobody on this object handles is silent (one rig serves figures
+    // whose components handle different events).
+    self.sendMessage(e.op, e.arg);
     // The receiver may have switched state, or this animator off: the old pass ends here.
     return epoch == epoch_ && isActiveAndEnabled() && !self.destroying();
   };

@@ -26,6 +26,7 @@ class Animator : public Component {
   std::string rigPath;       // the child that clip paths start from; empty: this object
   float speed = 1.0f;        // playback speed on top of the game speed
   bool applyRootMotion = false;  // the clips' root motion moves this object (a walk that carries it)
+  bool unscaledTime = false;     // plays on real time: a menu that animates while the game is paused
 
   void Play(const std::string& state);
   void CrossFade(const std::string& state, float normalizedDuration);
