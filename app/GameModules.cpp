@@ -45,6 +45,7 @@ void installServices(Engine& engine) {
   registerGame();
   engine.makeService<AudioService>(engine);
   installAnimation(engine);
+  installEffects(engine);
   installPhysics(engine);
   installNavigation(engine);
   installAdSdk(engine);

@@ -7,6 +7,7 @@
   content/animations/clips/Menus.json, controllers/PauseMenu.json     the pause panel's fade
   content/animations/clips/JobMessages.json, controllers/JobMessages.json   taxi and ambulance messages
   content/templates/CharacterRig.json, CarRig.json, JobMessages.json
+  content/templates/GunParticles.json, Blood.json, Spark.json   the hit effects' particles and sounds
 
 The rigs themselves are built by tools/scenes/rigs.py, which the scene modules use too. Clip tracks hold
 absolute values (rotations as Euler degrees, applied z, then x, then y): a limb hanging down swings
@@ -314,6 +315,40 @@ def job_messages_template():
         "children": [text(m, t) for m, t in MESSAGES.items()]}
 
 
+def emitter(**fields):
+    e = {"type": "ParticleSystem"}
+    e.update(fields)
+    return e
+
+
+UP = (-90, 0, 0)  # turns an emitter's forward axis to point up
+
+
+def effect_templates():
+    """The hit effects. Each copy is removed a fixed time after it is spawned (0.1 s, 0.5 s and 1 s), so
+    every particle's life, jitter included, ends before that."""
+    gun = {"name": "GunParticles", "components": [
+        emitter(burst=16, speed=7, speedJitter=0.4, spread=14, lifetime=0.06, lifetimeJitter=0.2,
+                startSize=0.16, endSize=0.03, startColor=[1, 0.92, 0.55, 1], endColor=[1, 0.45, 0.1, 0])],
+        "children": [{"name": "Smoke", "components": [
+            emitter(burst=6, speed=1.5, speedJitter=0.5, spread=35, lifetime=0.06, lifetimeJitter=0.2,
+                    startSize=0.1, endSize=0.25, startColor=[0.7, 0.7, 0.7, 0.5], endColor=[0.5, 0.5, 0.5, 0])]}]}
+    blood = {"name": "Blood", "components": [
+        {"type": "AudioSource", "clip": "punch", "playOnAwake": True, "spatialBlend": 1, "minDistance": 2,
+         "maxDistance": 60}],
+        "children": [{"name": "Spray", "rotation": list(UP), "components": [
+            emitter(burst=26, speed=2.6, speedJitter=0.5, spread=70, gravity=1, lifetime=0.35, lifetimeJitter=0.25,
+                    startSize=0.09, endSize=0.04, startColor=[0.62, 0.02, 0.02, 1], endColor=[0.35, 0, 0, 0.5])]}]}
+    spark = {"name": "Spark", "components": [
+        {"type": "AudioSource", "clip": "crash", "volume": 0.6, "playOnAwake": True, "spatialBlend": 1,
+         "minDistance": 3, "maxDistance": 80}],
+        "children": [{"name": "Sparks", "rotation": list(UP), "components": [
+            emitter(burst=32, speed=5.5, speedJitter=0.5, spread=75, gravity=1.2, drag=0.5, lifetime=0.55,
+                    lifetimeJitter=0.4, startSize=0.06, endSize=0.01, startColor=[1, 0.9, 0.4, 1],
+                    endColor=[1, 0.3, 0.05, 0])]}]}
+    return {"GunParticles": gun, "Blood": blood, "Spark": spark}
+
+
 def write(rel, data):
     path = os.path.join(ROOT, "content", rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -337,6 +372,8 @@ def main():
     write("templates/CharacterRig.json", rigs.character())
     write("templates/CarRig.json", rigs.car())
     write("templates/JobMessages.json", job_messages_template())
+    for name, t in effect_templates().items():
+        write("templates/%s.json" % name, t)
 
 
 if __name__ == "__main__":
