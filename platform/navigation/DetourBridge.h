@@ -1,0 +1,123 @@
+#pragma once
+// The one header that sees Detour: owning pointers for its handles and the navigation world's insides.
+// Everything else in the engine talks to the navigation world in GLM types.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourStatus.h>
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/navigation/NavigationWorld.h"
+
+namespace hc {
+
+class NavMeshAgent;
+
+struct DtNavMeshFree {
+  void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct DtQueryFree {
+  void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+struct DtCrowdFree {
+  void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, DtNavMeshFree>;
+using NavQueryPtr = std::unique_ptr<dtNavMeshQuery, DtQueryFree>;
+using CrowdPtr = std::unique_ptr<dtCrowd, DtCrowdFree>;
+
+// Tile data made by the baker, owned until the mesh takes it (Detour frees it with dtFree).
+struct DtTileData {
+  DtTileData() = default;
+  DtTileData(unsigned char* d, int n) : data(d), size(n) {}
+  DtTileData(DtTileData&& o) noexcept : data(o.data), size(o.size) { o.data = nullptr; o.size = 0; }
+  DtTileData& operator=(DtTileData&& o) noexcept {
+    if (this != &o) {
+      reset();
+      data = o.data;
+      size = o.size;
+      o.data = nullptr;
+      o.size = 0;
+    }
+    return *this;
+  }
+  ~DtTileData() { reset(); }
+  void reset() {
+    if (data) dtFree(data);
+    data = nullptr;
+    size = 0;
+  }
+  unsigned char* release() {
+    unsigned char* d = data;
+    data = nullptr;
+    size = 0;
+    return d;
+  }
+  unsigned char* data = nullptr;
+  int size = 0;
+};
+
+// A baked mesh before it is handed to Detour: its tiling and every tile's data.
+struct BakedTiles {
+  dtNavMeshParams params{};
+  std::vector<DtTileData> tiles;
+};
+
+inline glm::vec3 toGlm(const float* v) { return {v[0], v[1], v[2]}; }
+inline void toDt(glm::vec3 v, float* out) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+
+// The filter every agent and query uses: any walkable polygon.
+constexpr unsigned short kWalkFlag = 1;
+
+struct NavigationWorld::Impl {
+  NavMeshPtr mesh;
+  NavQueryPtr query;
+  CrowdPtr crowd;
+  dtQueryFilter filter;
+  int crowdCapacity = 0;
+  float crowdMaxRadius = 0.0f;
+  std::vector<Handle<NavMeshAgent>> agents;  // enabled agents, in or waiting to join the crowd
+  std::vector<Handle<NavMeshAgent>> byCrowdIndex;  // crowd slot -> agent
+
+  // Builds a mesh from baked tiles; false (with the reason in `error`) when Detour refuses it.
+  bool adopt(BakedTiles&& baked, std::string& error);
+  // The polygon nearest to `p` within the box of half extents `half`, and the point on it.
+  bool nearest(glm::vec3 p, glm::vec3 half, dtPolyRef& ref, glm::vec3& onMesh) const;
+};
+
+}  // namespace hc
+
+namespace hc {
+
+struct NavGeometry;
+struct NavBakeSettings;
+
+struct BakeReport {
+  int tilesBuilt = 0;   // tiles holding walkable polygons
+  int tilesFailed = 0;  // tiles that Recast could not build
+  int polygons = 0;
+  float cellSize = 0.0f;
+  std::string firstError;
+};
+
+// Bakes a tiled navigation mesh from the geometry on up to `threads` threads. False with `error` when no
+// mesh can be made at all (for example a scene too large to tile); a scene with nothing walkable bakes to
+// zero tiles and returns true.
+bool bakeNavTiles(const NavGeometry& geometry, const NavBakeSettings& settings, int threads, BakedTiles& out,
+                  BakeReport& report, std::string& error);
+
+// The stored form of a bake, keyed by the hash of its geometry and settings.
+bool saveBakedTiles(const std::string& path, uint64_t key, const BakedTiles& baked, std::string& error);
+bool loadBakedTiles(const std::string& path, uint64_t key, BakedTiles& out, std::string& error);
+
+}  // namespace hc

@@ -1,0 +1,82 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavigationWorld.h"
+
+namespace hc {
+
+namespace {
+// A destination this close to the one being followed is the same one: the walkers that chase a moving
+// car ask every frame, and re-planning for a few centimetres would only cost.
+constexpr float kSameDestination = 0.1f;
+// DetourCrowd's request states (DetourCrowd.h, MoveRequestState).
+constexpr int kTargetFailed = 1, kTargetValid = 2;
+}  // namespace
+
+bool NavMeshAgent::setDestination(glm::vec3 target) {
+  if (!isActiveAndEnabled()) return false;
+  if (wantsTarget_ && glm::distance(target, target_) < kSameDestination) return true;
+  target_ = target;
+  wantsTarget_ = true;
+  targetSent_ = false;
+  targetFailed_ = false;
+  arrived_ = false;
+  return true;
+}
+
+void NavMeshAgent::requestDestination(glm::vec3 target) { setDestination(target); }
+
+void NavMeshAgent::resetPath() {
+  wantsTarget_ = false;  // the world takes the crowd's request back at the next frame
+  targetFailed_ = false;
+  arrived_ = false;
+}
+
+float NavMeshAgent::remainingDistance() const {
+  if (!wantsTarget_ || arrived_ || targetFailed_) return 0.0f;
+  if (world_ && crowdIndex_ >= 0 && world_->agentTargetState(*this) == kTargetValid) return world_->pathLength(*this);
+  return glm::distance(transform().position(), target_);
+}
+
+glm::vec3 NavMeshAgent::velocity() const {
+  if (!world_ || crowdIndex_ < 0) return glm::vec3(0.0f);
+  return world_->agentVelocity(*this);
+}
+
+bool NavMeshAgent::hasPath() const {
+  return wantsTarget_ && !arrived_ && !targetFailed_ && crowdIndex_ >= 0 && world_ &&
+         world_->agentTargetState(*this) == kTargetValid;
+}
+
+bool NavMeshAgent::pathPending() const {
+  if (!wantsTarget_ || arrived_ || targetFailed_) return false;
+  if (!world_ || crowdIndex_ < 0 || !targetSent_) return true;
+  int s = world_->agentTargetState(*this);
+  return s != kTargetValid && s != kTargetFailed;
+}
+
+void NavMeshAgent::onEnable() {
+  world_ = scene().system<NavigationWorld>();
+  if (world_) world_->agentEnabled(*this);
+}
+
+void NavMeshAgent::onDisable() {
+  if (world_) world_->agentDisabled(*this);
+  world_ = nullptr;
+  resetPath();
+}
+
+void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
+  t.field("speed", &NavMeshAgent::speed).field("acceleration", &NavMeshAgent::acceleration);
+  t.field("angularSpeed", &NavMeshAgent::angularSpeed).field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+  t.field("radius", &NavMeshAgent::radius).field("height", &NavMeshAgent::height);
+  t.field("baseOffset", &NavMeshAgent::baseOffset).field("isStopped", &NavMeshAgent::isStopped);
+  t.op("setDestination", &NavMeshAgent::requestDestination);
+  t.op("stop", &NavMeshAgent::stop).op("resume", &NavMeshAgent::resume).op("resetPath", &NavMeshAgent::resetPath);
+  t.single();
+}
+
+}  // namespace hc

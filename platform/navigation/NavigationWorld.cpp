@@ -1,0 +1,573 @@
+#include "platform/navigation/NavigationWorld.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/navigation/DetourBridge.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace hc {
+
+namespace {
+
+constexpr int kFirstCrowdCapacity = 64;
+constexpr float kMinCrowdRadius = 2.0f;
+constexpr int kMaxQueryNodes = 4096;
+constexpr int kMaxStraightPath = 256;
+// How far from its object an agent may find the mesh when it joins or is moved.
+constexpr float kPlaceHalfX = 2.0f, kPlaceHalfY = 4.0f;
+// How far from a destination the nearest mesh point is looked for, first near, then wide.
+constexpr float kTargetHalfX = 2.0f, kTargetHalfY = 4.0f, kTargetWideX = 20.0f, kTargetWideY = 20.0f;
+// A moving agent whose object was moved by less than this (physics settling a body) keeps its place;
+// farther, and it is put where its object now is.
+constexpr float kTeleportTolerance = 0.5f;
+// The end of a path counts as reached within this distance.
+constexpr float kArriveSlack = 0.05f;
+// ... and the end of a path that stops short of an unreachable destination, within this.
+constexpr float kPartialArriveSlack = 0.5f;
+// Below this speed an agent is not turned toward its motion.
+constexpr float kTurnSpeed = 0.1f;
+// A scene without a mesh looks again for geometry at most this often (frames), while agents wait.
+constexpr uint64_t kLazyBakeEvery = 30;
+
+float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+std::string fileSafe(const std::string& name) {
+  std::string out;
+  for (char c : name) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+  return out.empty() ? "scene" : out;
+}
+
+// Agents and character movers walk the mesh; they are not part of it.
+bool movesByItself(const Object& o) {
+  for (const Object* p = &o; p; p = p->transform().parent())
+    if (p->get<NavMeshAgent>() || p->get<CharacterController>()) return true;
+  return false;
+}
+
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed) {
+  dtCrowdAgentParams p{};
+  p.radius = std::max(0.01f, a.radius);
+  p.height = std::max(0.01f, a.height);
+  p.maxAcceleration = std::max(0.0f, a.acceleration);
+  p.maxSpeed = std::max(0.0f, maxSpeed);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  p.userData = nullptr;
+  return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+bool NavigationWorld::Impl::adopt(BakedTiles&& baked, std::string& error) {
+  NavMeshPtr m(dtAllocNavMesh());
+  if (!m) {
+    error = "out of memory for the mesh";
+    return false;
+  }
+  dtStatus s = m->init(&baked.params);
+  if (dtStatusFailed(s)) {
+    error = "Detour refused the mesh's tiling";
+    return false;
+  }
+  int refused = 0;
+  for (DtTileData& t : baked.tiles) {
+    s = m->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr);
+    if (dtStatusFailed(s)) {
+      ++refused;  // the data stays ours and is freed with `t`
+      continue;
+    }
+    t.release();
+  }
+  if (refused) {
+    error = std::to_string(refused) + " tiles were refused by Detour";
+    return false;
+  }
+  NavQueryPtr q(dtAllocNavMeshQuery());
+  if (!q || dtStatusFailed(q->init(m.get(), kMaxQueryNodes))) {
+    error = "could not make a mesh query";
+    return false;
+  }
+  crowd.reset();
+  query = std::move(q);
+  mesh = std::move(m);
+  return true;
+}
+
+bool NavigationWorld::Impl::nearest(glm::vec3 p, glm::vec3 half, dtPolyRef& ref, glm::vec3& onMesh) const {
+  if (!query) return false;
+  float c[3], h[3], out[3];
+  toDt(p, c);
+  toDt(half, h);
+  ref = 0;
+  dtStatus s = query->findNearestPoly(c, h, &filter, &ref, out);
+  if (dtStatusFailed(s) || !ref) return false;
+  onMesh = toGlm(out);
+  return true;
+}
+
+// ---------------------------------------------------------------- the world
+
+NavigationWorld::NavigationWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
+  impl_->filter.setIncludeFlags(kWalkFlag);
+  impl_->filter.setExcludeFlags(0);
+}
+
+NavigationWorld::~NavigationWorld() = default;
+
+bool NavigationWorld::hasMesh() const { return impl_->mesh != nullptr; }
+
+NavGeometry NavigationWorld::gatherGeometry() const {
+  NavGeometry g;
+  for (Object* o : scene_.findWithComponent(typeOf<Collider>())) {
+    if (!o->activeInHierarchy() || movesByItself(*o)) continue;
+    for (Collider* c : o->getAll<Collider>()) {
+      if (!c->isActiveAndEnabled() || c->isTrigger) continue;
+      if (RigidBody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) continue;
+      const Transform& t = o->transform();
+      ColliderShapeDesc d = c->shapeDesc();
+      glm::vec3 scale = glm::abs(t.lossyScale());
+      glm::vec3 half;
+      switch (d.kind) {
+        case ColliderShape::Box:
+        case ColliderShape::Plane: half = d.halfExtents * scale; break;
+        case ColliderShape::Sphere: half = glm::vec3(d.radius * std::max({scale.x, scale.y, scale.z})); break;
+        case ColliderShape::Capsule: {
+          float r = d.radius * std::max(scale.x, scale.z);
+          half = glm::vec3(r, std::max(r, d.height * scale.y * 0.5f), r);
+          break;
+        }
+      }
+      glm::vec3 mid = t.position() + t.rotation() * ((c->center + d.offset) * scale);
+      g.addBox(mid, t.rotation(), half);
+    }
+  }
+  return g;
+}
+
+void NavigationWorld::sceneStarted() {
+  NavGeometry g = gatherGeometry();
+  bool agents = !scene_.findWithComponent(typeOf<NavMeshAgent>()).empty();
+  if (g.empty() && !agents) return;  // a menu: nothing to walk and nobody walking
+  bakeTried_ = true;
+  triedHash_ = g.hash(settings_);
+  triedFrame_ = scene_.engine().frameCount();
+  bake(g);
+}
+
+bool NavigationWorld::rebuild() {
+  NavGeometry g = gatherGeometry();
+  bakeTried_ = true;
+  triedHash_ = g.hash(settings_);
+  triedFrame_ = scene_.engine().frameCount();
+  return bake(g);
+}
+
+void NavigationWorld::maybeBakeLazily() {
+  uint64_t frame = scene_.engine().frameCount();
+  if (bakeTried_ && frame < triedFrame_ + kLazyBakeEvery) return;
+  NavGeometry g = gatherGeometry();
+  uint64_t h = g.hash(settings_);
+  if (bakeTried_ && h == triedHash_) {
+    triedFrame_ = frame;
+    return;
+  }
+  bakeTried_ = true;
+  triedHash_ = h;
+  triedFrame_ = frame;
+  bake(g);
+}
+
+bool NavigationWorld::bake(const NavGeometry& g) {
+  Engine& engine = scene_.engine();
+  Log& log = engine.log();
+  auto t0 = std::chrono::steady_clock::now();
+  // Agents leave the old mesh; they rejoin the new one where they stand, keeping their destinations.
+  for (auto& h : impl_->agents)
+    if (NavMeshAgent* a = h.get()) leave(*a);
+  impl_->crowd.reset();
+  impl_->query.reset();
+  impl_->mesh.reset();
+  lastBake_ = BakeStats{};
+  lastBake_.triangles = g.triangleCount();
+
+  const std::string& sceneName = scene_.name();
+  if (g.empty()) {
+    log.warn("Navigation: scene \"" + sceneName + "\" has no walkable geometry; its navigation agents stay where they are");
+    return false;
+  }
+
+  uint64_t key = g.hash(settings_);
+  std::string store;
+  if (!engine.dataDir().empty())
+    store = (engine.dataDir() / "navmesh" / (fileSafe(sceneName) + ".bin")).string();
+
+  BakedTiles baked;
+  BakeReport report;
+  std::string error;
+  bool fromStore = false;
+  if (!store.empty() && std::filesystem::exists(store)) {
+    std::string why;
+    if (loadBakedTiles(store, key, baked, why))
+      fromStore = true;
+    else if (why != "stored for other geometry")
+      log.warn("Navigation: the stored mesh " + store + " is " + why + "; baking again");
+  }
+  if (!fromStore) {
+    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if (!bakeNavTiles(g, settings_, threads, baked, report, error)) {
+      log.error("Navigation: scene \"" + sceneName + "\" could not be baked: " + error);
+      return false;
+    }
+    if (report.tilesFailed)
+      log.warn("Navigation: scene \"" + sceneName + "\": " + std::to_string(report.tilesFailed) +
+               " tiles could not be baked (" + report.firstError + ")");
+  }
+  int tiles = static_cast<int>(baked.tiles.size());
+  if (tiles == 0) {
+    log.warn("Navigation: scene \"" + sceneName + "\" has no walkable geometry; its navigation agents stay where they are");
+    return false;
+  }
+  BakedTiles keep;
+  bool storeIt = false;
+  double bakeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (!fromStore && !store.empty() && bakeSeconds >= storeAbove_) storeIt = true;
+  if (storeIt) {
+    std::string why;
+    if (!saveBakedTiles(store, key, baked, why)) log.warn("Navigation: could not store the baked mesh: " + why);
+  }
+  if (!impl_->adopt(std::move(baked), error)) {
+    log.error("Navigation: scene \"" + sceneName + "\" could not be baked: " + error);
+    impl_->mesh.reset();
+    impl_->query.reset();
+    return false;
+  }
+  lastBake_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  lastBake_.tiles = tiles;
+  lastBake_.polygons = report.polygons;
+  lastBake_.fromStore = fromStore;
+  if (fromStore) {
+    for (int i = 0; i < impl_->mesh->getMaxTiles(); ++i) {
+      const dtMeshTile* t = static_cast<const dtNavMesh*>(impl_->mesh.get())->getTile(i);
+      if (t && t->header) lastBake_.polygons += t->header->polyCount;
+    }
+  }
+  log.info(fmt::format("Navigation: scene \"{}\" {} in {:.0f} ms ({} tiles, {} polygons)", sceneName,
+                       fromStore ? "read its stored mesh" : "baked", lastBake_.seconds * 1000.0, tiles,
+                       lastBake_.polygons));
+  return true;
+}
+
+std::optional<glm::vec3> NavigationWorld::closestPoint(glm::vec3 p, glm::vec3 halfExtents) const {
+  dtPolyRef ref;
+  glm::vec3 on;
+  if (!impl_->nearest(p, halfExtents, ref, on)) return std::nullopt;
+  return on;
+}
+
+// ---------------------------------------------------------------- the crowd
+
+bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
+  CrowdPtr c(dtAllocCrowd());
+  if (!c || !c->init(capacity, maxRadius, impl_->mesh.get())) {
+    scene_.engine().log().error("Navigation: could not make a crowd of " + std::to_string(capacity) + " agents");
+    return false;
+  }
+  // One avoidance setting for everyone: a middling sample pattern, cheap enough for city traffic.
+  dtObstacleAvoidanceParams oa = *c->getObstacleAvoidanceParams(0);
+  oa.velBias = 0.5f;
+  oa.adaptiveDivs = 5;
+  oa.adaptiveRings = 2;
+  oa.adaptiveDepth = 2;
+  c->setObstacleAvoidanceParams(0, &oa);
+  dtQueryFilter* f = c->getEditableFilter(0);
+  f->setIncludeFlags(kWalkFlag);
+  f->setExcludeFlags(0);
+
+  // Whoever was in the old crowd moves over where it stood.
+  std::vector<NavMeshAgent*> moving;
+  for (auto& h : impl_->agents)
+    if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) moving.push_back(a);
+  impl_->crowd = std::move(c);
+  impl_->crowdCapacity = capacity;
+  impl_->crowdMaxRadius = maxRadius;
+  impl_->byCrowdIndex.assign(static_cast<size_t>(capacity), {});
+  for (NavMeshAgent* a : moving) {
+    a->crowdIndex_ = -1;
+    a->placementFailed_ = false;
+    a->targetSent_ = false;
+    join(*a);
+  }
+  return true;
+}
+
+bool NavigationWorld::ensureCrowd(float radius) {
+  Impl& w = *impl_;
+  int inCrowd = 0;
+  for (auto& h : w.agents)
+    if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) ++inCrowd;
+  if (w.crowd && radius <= w.crowdMaxRadius && inCrowd < w.crowdCapacity) return true;
+  int capacity = std::max(kFirstCrowdCapacity, w.crowdCapacity);
+  while (capacity <= inCrowd) capacity *= 2;
+  float maxRadius = std::max({kMinCrowdRadius, w.crowdMaxRadius, radius});
+  return makeCrowd(capacity, maxRadius);
+}
+
+void NavigationWorld::agentEnabled(NavMeshAgent& a) {
+  a.crowdIndex_ = -1;
+  a.placementFailed_ = false;
+  impl_->agents.push_back(a.handleAs<NavMeshAgent>());
+}
+
+void NavigationWorld::agentDisabled(NavMeshAgent& a) {
+  leave(a);
+  Handle<NavMeshAgent> h = a.handleAs<NavMeshAgent>();
+  std::erase(impl_->agents, h);
+}
+
+void NavigationWorld::join(NavMeshAgent& a) {
+  Impl& w = *impl_;
+  if (!w.mesh || a.crowdIndex_ >= 0) return;
+  Transform& t = a.transform();
+  if (a.placementFailed_ && a.failedVersion_ == t.version()) return;
+  glm::vec3 at = t.position() - glm::vec3(0.0f, a.baseOffset, 0.0f);
+  dtPolyRef ref;
+  glm::vec3 onMesh;
+  if (!w.nearest(at, {std::max(kPlaceHalfX, a.radius * 2.0f), kPlaceHalfY, std::max(kPlaceHalfX, a.radius * 2.0f)}, ref,
+                 onMesh)) {
+    if (!a.placementFailed_)
+      scene_.engine().log().warn(fmt::format(
+          "Navigation: the agent on \"{}\" at ({:.2f}, {:.2f}, {:.2f}) is not near the navigation mesh; it waits there",
+          a.object().path(), at.x, at.y, at.z));
+    a.placementFailed_ = true;
+    a.failedVersion_ = t.version();
+    return;
+  }
+  a.placementFailed_ = false;
+  if (!ensureCrowd(a.radius) || a.crowdIndex_ >= 0) return;  // (remaking the crowd may have placed it)
+  float p[3];
+  toDt(onMesh, p);
+  dtCrowdAgentParams params = paramsOf(a, a.isStopped ? 0.0f : a.speed);
+  int idx = w.crowd->addAgent(p, &params);
+  if (idx < 0) {
+    scene_.engine().log().error("Navigation: the crowd refused the agent on \"" + a.object().path() + "\"");
+    a.placementFailed_ = true;
+    a.failedVersion_ = t.version();
+    return;
+  }
+  a.crowdIndex_ = idx;
+  w.byCrowdIndex[static_cast<size_t>(idx)] = a.handleAs<NavMeshAgent>();
+  a.crowdPosition_ = onMesh;
+  a.wasStopped_ = a.isStopped;
+  a.targetSent_ = false;
+  // It stands on the mesh from the start.
+  t.setPosition(onMesh + glm::vec3(0.0f, a.baseOffset, 0.0f));
+  a.placedVersion_ = t.version();
+}
+
+void NavigationWorld::leave(NavMeshAgent& a) {
+  Impl& w = *impl_;
+  if (a.crowdIndex_ >= 0 && w.crowd) {
+    w.crowd->removeAgent(a.crowdIndex_);
+    if (static_cast<size_t>(a.crowdIndex_) < w.byCrowdIndex.size()) w.byCrowdIndex[static_cast<size_t>(a.crowdIndex_)] = {};
+  }
+  a.crowdIndex_ = -1;
+  a.targetSent_ = false;
+}
+
+void NavigationWorld::followOutsideMoves(NavMeshAgent& a) {
+  Transform& t = a.transform();
+  if (t.version() == a.placedVersion_) return;
+  glm::vec3 at = t.position() - glm::vec3(0.0f, a.baseOffset, 0.0f);
+  bool moving = a.wantsTarget_ && !a.arrived_ && !a.isStopped;
+  a.placedVersion_ = t.version();
+  if (moving && flatDistance(at, a.crowdPosition_) < kTeleportTolerance && std::abs(at.y - a.crowdPosition_.y) < kPlaceHalfY)
+    return;  // its own path wins over a nudge
+  if (flatDistance(at, a.crowdPosition_) < 1e-4f && std::abs(at.y - a.crowdPosition_.y) < 1e-4f) return;
+  leave(a);
+  join(a);
+}
+
+void NavigationWorld::applyParams(NavMeshAgent& a) {
+  Impl& w = *impl_;
+  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  float maxSpeed = a.isStopped ? 0.0f : a.speed;
+  // Braking short of the end: the speed from which the agent can still halt at the stopping distance.
+  if (!a.isStopped && a.stoppingDistance > 0.0f && a.wantsTarget_ && !a.arrived_ &&
+      ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    float accel = std::max(1e-3f, a.acceleration);
+    float reach = a.stoppingDistance + a.speed * a.speed / (2.0f * accel) + 1.0f;
+    if (flatDistance(toGlm(ag->npos), toGlm(ag->corridor.getTarget())) <= reach) {
+      float left = std::max(0.0f, pathLength(a) - a.stoppingDistance);
+      maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * accel * left));
+    }
+  }
+  dtCrowdAgentParams p = paramsOf(a, maxSpeed);
+  const dtCrowdAgentParams& q = ag->params;
+  if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration || p.maxSpeed != q.maxSpeed)
+    w.crowd->updateAgentParameters(a.crowdIndex_, &p);
+  if (a.isStopped && !a.wasStopped_) {
+    // A stop is a stop: no sliding on.
+    dtCrowdAgent* e = w.crowd->getEditableAgent(a.crowdIndex_);
+    e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
+    e->nvel[0] = e->nvel[1] = e->nvel[2] = 0.0f;
+    e->dvel[0] = e->dvel[1] = e->dvel[2] = 0.0f;
+  }
+  a.wasStopped_ = a.isStopped;
+}
+
+void NavigationWorld::sendTarget(NavMeshAgent& a) {
+  Impl& w = *impl_;
+  a.targetSent_ = true;
+  dtPolyRef ref;
+  glm::vec3 onMesh;
+  if (!w.nearest(a.target_, {kTargetHalfX, kTargetHalfY, kTargetHalfX}, ref, onMesh) &&
+      !w.nearest(a.target_, {kTargetWideX, kTargetWideY, kTargetWideX}, ref, onMesh)) {
+    a.targetFailed_ = true;
+    w.crowd->resetMoveTarget(a.crowdIndex_);
+    return;
+  }
+  float p[3];
+  toDt(onMesh, p);
+  if (!w.crowd->requestMoveTarget(a.crowdIndex_, ref, p)) a.targetFailed_ = true;
+}
+
+void NavigationWorld::arrive(NavMeshAgent& a) {
+  a.arrived_ = true;
+  impl_->crowd->resetMoveTarget(a.crowdIndex_);
+  dtCrowdAgent* e = impl_->crowd->getEditableAgent(a.crowdIndex_);
+  e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
+  e->nvel[0] = e->nvel[1] = e->nvel[2] = 0.0f;
+  e->dvel[0] = e->dvel[1] = e->dvel[2] = 0.0f;
+}
+
+void NavigationWorld::writeBack(NavMeshAgent& a, float dt) {
+  Impl& w = *impl_;
+  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  glm::vec3 pos = toGlm(ag->npos);
+  float h = pos.y;
+  if (dtStatusSucceed(w.query->getPolyHeight(ag->corridor.getFirstPoly(), ag->npos, &h))) pos.y = h;
+  glm::vec3 vel = toGlm(ag->vel);
+  Transform& t = a.transform();
+  bool moved = glm::distance(pos, a.crowdPosition_) > 1e-6f;
+  a.crowdPosition_ = pos;
+  if (moved) t.setPosition(pos + glm::vec3(0.0f, a.baseOffset, 0.0f));
+  float flatSpeed = glm::length(glm::vec2(vel.x, vel.z));
+  if (a.angularSpeed > 0.0f && flatSpeed > kTurnSpeed && dt > 0.0f) {
+    // Turn about the vertical toward the motion, at most angularSpeed degrees this frame.
+    glm::vec3 f = t.forward();
+    float current = std::atan2(f.x, f.z);
+    float wanted = std::atan2(vel.x, vel.z);
+    float diff = std::remainder(wanted - current, 2.0f * glm::pi<float>());
+    float maxTurn = glm::radians(a.angularSpeed) * dt;
+    float yaw = current + std::clamp(diff, -maxTurn, maxTurn);
+    t.setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+  }
+  a.placedVersion_ = t.version();
+
+  // The end of the path: the crowd slows its agents into it but never says they are there. When the
+  // destination cannot be reached the path ends as near to it as the mesh allows, and the crowd keeps
+  // re-planning it; the agent has arrived once it stands there and a fresh search gets no nearer.
+  if (a.wantsTarget_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    glm::vec3 end = toGlm(ag->corridor.getTarget());
+    float slack = a.stoppingDistance + (ag->partial ? kPartialArriveSlack : kArriveSlack);
+    if (flatDistance(pos, end) <= slack && std::abs(pos.y - end.y) < a.height && pathLength(a) <= slack &&
+        (!ag->partial || noNearerPath(a)))
+      arrive(a);
+  } else if (a.wantsTarget_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    a.targetFailed_ = true;
+  }
+}
+
+bool NavigationWorld::noNearerPath(const NavMeshAgent& a) const {
+  const Impl& w = *impl_;
+  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  dtPolyRef path[kMaxStraightPath];
+  int n = 0;
+  dtStatus s = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, &w.filter, path, &n,
+                                 kMaxStraightPath);
+  if (dtStatusFailed(s) || n == 0) return true;
+  if (!dtStatusDetail(s, DT_PARTIAL_RESULT)) return false;  // it can get there after all
+  return path[n - 1] == ag->corridor.getFirstPoly();
+}
+
+void NavigationWorld::frame(float dt) {
+  Impl& w = *impl_;
+  std::erase_if(w.agents, [](const Handle<NavMeshAgent>& h) { return !h.get(); });
+  if (w.agents.empty()) return;
+  if (!w.mesh) {
+    maybeBakeLazily();
+    if (!w.mesh) return;
+  }
+  // Joins, moves from outside, settings and new destinations; indexes, since joining may grow the list's
+  // crowd but never the list itself.
+  for (size_t i = 0; i < w.agents.size(); ++i) {
+    NavMeshAgent* a = w.agents[i].get();
+    if (!a) continue;
+    if (a->crowdIndex_ < 0)
+      join(*a);
+    else
+      followOutsideMoves(*a);
+    if (a->crowdIndex_ < 0) continue;
+    if (a->wantsTarget_ && !a->targetSent_ && !a->arrived_) sendTarget(*a);
+    if (!a->wantsTarget_ && a->targetSent_) {
+      w.crowd->resetMoveTarget(a->crowdIndex_);
+      a->targetSent_ = false;
+    }
+    applyParams(*a);
+  }
+  if (dt <= 0.0f || !w.crowd) return;
+  w.crowd->update(dt, nullptr);
+  for (auto& h : w.agents)
+    if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) writeBack(*a, dt);
+}
+
+float NavigationWorld::pathLength(const NavMeshAgent& a) const {
+  const Impl& w = *impl_;
+  if (!w.crowd || a.crowdIndex_ < 0) return 0.0f;
+  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  const dtPathCorridor& c = ag->corridor;
+  if (c.getPathCount() == 0) return 0.0f;
+  float straight[kMaxStraightPath * 3];
+  int n = 0;
+  dtStatus s = w.query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr,
+                                         nullptr, &n, kMaxStraightPath);
+  if (dtStatusFailed(s) || n == 0) return flatDistance(toGlm(c.getPos()), toGlm(c.getTarget()));
+  float total = 0.0f;
+  glm::vec3 prev = toGlm(c.getPos());
+  for (int i = 0; i < n; ++i) {
+    glm::vec3 p = toGlm(straight + i * 3);
+    total += glm::distance(prev, p);
+    prev = p;
+  }
+  return total;
+}
+
+int NavigationWorld::agentTargetState(const NavMeshAgent& a) const {
+  if (!impl_->crowd || a.crowdIndex_ < 0) return -1;
+  return impl_->crowd->getAgent(a.crowdIndex_)->targetState;
+}
+
+glm::vec3 NavigationWorld::agentVelocity(const NavMeshAgent& a) const {
+  if (!impl_->crowd || a.crowdIndex_ < 0) return glm::vec3(0.0f);
+  return toGlm(impl_->crowd->getAgent(a.crowdIndex_)->vel);
+}
+
+}  // namespace hc

@@ -1,0 +1,93 @@
+#pragma once
+// The navigation world of one scene (Recast and DetourCrowd underneath): the walkable mesh and the crowd
+// of NavMeshAgents on it.
+//
+// The mesh is baked when the scene goes live from its static geometry: every enabled, solid collider
+// that has no rigid body or a kinematic one, and that is not on something that moves by itself (an agent,
+// a character mover). Planes and boxes are taken as boxes (spheres and capsules as their bounding boxes);
+// Recast decides what is walkable from slope, step height and head room. A scene built after it went live
+// (a test, a level made in code) is baked on the first frame that has an agent waiting; after the static
+// geometry changes, rebuild() bakes again. A bake that takes long is stored in the data folder, keyed by
+// the geometry, and read back on the next load.
+//
+// Each frame, after the components' update: agents that joined are placed on the mesh, new destinations
+// are planned, the crowd steps by the frame's time, and every agent that moved writes its object's
+// position (on the mesh surface) and heading. At game speed 0 nothing moves.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavGeometry.h"
+
+namespace hc {
+
+class NavMeshAgent;
+
+class NavigationWorld : public SceneSystem {
+ public:
+  explicit NavigationWorld(Scene& scene);
+  ~NavigationWorld() override;
+
+  void sceneStarted() override;
+  void frame(float dt) override;
+
+  // Bakes the mesh again from the scene's static geometry; agents rejoin it where they stand.
+  // False when nothing walkable came out.
+  bool rebuild();
+  bool hasMesh() const;
+
+  struct BakeStats {
+    double seconds = 0.0;
+    size_t triangles = 0;  // input geometry
+    int tiles = 0;
+    int polygons = 0;
+    bool fromStore = false;
+  };
+  const BakeStats& lastBake() const { return lastBake_; }
+  NavBakeSettings& settings() { return settings_; }
+  // Bakes slower than this many seconds are stored in the data folder (when the run has one).
+  void setStoreAbove(double seconds) { storeAbove_ = seconds; }
+
+  // The nearest point of the mesh within `halfExtents` of `p`, if any.
+  std::optional<glm::vec3> closestPoint(glm::vec3 p, glm::vec3 halfExtents = {2.0f, 4.0f, 2.0f}) const;
+
+  // The static geometry the mesh is baked from, as it stands now.
+  NavGeometry gatherGeometry() const;
+
+  // Called by the agents.
+  void agentEnabled(NavMeshAgent& a);
+  void agentDisabled(NavMeshAgent& a);
+  float pathLength(const NavMeshAgent& a) const;
+  int agentTargetState(const NavMeshAgent& a) const;  // the crowd's request state, or -1 when not in it
+  glm::vec3 agentVelocity(const NavMeshAgent& a) const;
+
+  struct Impl;
+
+ private:
+  bool bake(const NavGeometry& g);
+  void maybeBakeLazily();
+  void join(NavMeshAgent& a);
+  void leave(NavMeshAgent& a);
+  void followOutsideMoves(NavMeshAgent& a);
+  void applyParams(NavMeshAgent& a);
+  void sendTarget(NavMeshAgent& a);
+  void writeBack(NavMeshAgent& a, float dt);
+  void arrive(NavMeshAgent& a);
+  bool noNearerPath(const NavMeshAgent& a) const;
+  bool ensureCrowd(float radius);
+  bool makeCrowd(int capacity, float maxRadius);
+
+  Scene& scene_;
+  std::unique_ptr<Impl> impl_;
+  NavBakeSettings settings_;
+  BakeStats lastBake_;
+  double storeAbove_ = 0.2;
+  bool bakeTried_ = false;
+  uint64_t triedHash_ = 0;
+  uint64_t triedFrame_ = 0;
+};
+
+}  // namespace hc

@@ -1,0 +1,376 @@
+// Agents on meshes baked from small scenes built in code: going around walls, stopping, disabled agents,
+// and what the console's velocity probe reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <glm/geometric.hpp>
+
+#include "platform/core/VelocityProbe.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "tests/support/TestWorld.h"
+
+namespace hc {
+namespace {
+
+float flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  explicit NavigationTest(EngineConfig config = test::TestWorld::quietConfig()) : w(config) {}
+
+  Object& ground(glm::vec2 size = {40, 40}) {
+    Object& g = w.object("Ground");
+    g.add<PlaneCollider>()->size = size;
+    w.wake(g);
+    return g;
+  }
+  // A wall across the z axis at z = 0: `length` along x, 2 high, 1 thick.
+  Object& wall(float length) {
+    Object& o = w.object("Wall");
+    o.transform().setPosition({0, 1, 0});
+    o.add<BoxCollider>()->size = {length, 2, 1};
+    w.wake(o);
+    return o;
+  }
+  NavMeshAgent& agent(glm::vec3 at, const std::string& name = "Walker") {
+    Object& o = w.object(name);
+    o.transform().setPosition(at);
+    NavMeshAgent* a = o.add<NavMeshAgent>();
+    w.wake(o);
+    return *a;
+  }
+  NavigationWorld& nav() { return *w.scene().system<NavigationWorld>(); }
+  // Steps until the agent has no path left, at most `seconds`; the seconds it took.
+  float walk(NavMeshAgent& a, float seconds) {
+    int frames = 0;
+    do {
+      w.step();
+      ++frames;
+    } while ((a.hasPath() || a.pathPending()) && frames < seconds * 60);
+    return frames / 60.0f;
+  }
+
+  test::TestWorld w;
+};
+
+TEST_F(NavigationTest, AgentGoesAroundAWallToReachThePointBehindIt) {
+  ground();
+  wall(10);
+  NavMeshAgent& a = agent({0, 0, -5});
+  const glm::vec3 goal(0, 0, 5);
+  ASSERT_TRUE(a.setDestination(goal));
+  float widest = 0;
+  for (int i = 0; i < 60 * 15 && (a.hasPath() || a.pathPending()); ++i) {
+    w.step();
+    glm::vec3 p = a.transform().position();
+    widest = std::max(widest, std::abs(p.x));
+    // Never through the wall, nor so close that its body would be in it.
+    EXPECT_FALSE(std::abs(p.x) < 5.0f + a.radius - 0.1f && std::abs(p.z) < 0.5f + a.radius - 0.1f)
+        << "inside the wall at " << p.x << ", " << p.z;
+    EXPECT_NEAR(p.y, 0.0f, 0.05f) << "off the ground";
+  }
+  ASSERT_TRUE(nav().hasMesh());
+  EXPECT_GT(widest, 5.0f) << "it did not go round the end of the wall";
+  EXPECT_LT(flat(a.transform().position(), goal), 0.1f);
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_FLOAT_EQ(a.remainingDistance(), 0.0f);
+  EXPECT_LT(glm::length(a.velocity()), 0.05f);
+  // It faces where it was going when it got there (+z, give or take the last turn round the wall).
+  EXPECT_GT(a.transform().forward().z, 0.5f);
+}
+
+TEST_F(NavigationTest, PathLengthCountsTheWayRoundAndShrinksAsItWalks) {
+  ground();
+  wall(10);
+  NavMeshAgent& a = agent({0, 0, -5});
+  a.setDestination({0, 0, 5});
+  w.step(2);
+  ASSERT_TRUE(a.hasPath());
+  float first = a.remainingDistance();
+  // Round either end of the wall: at least 2 x sqrt(5^2 + 5^2), far more than the straight 10.
+  EXPECT_GT(first, 14.0f);
+  EXPECT_LT(first, 20.0f);
+  w.step(60);
+  EXPECT_LT(a.remainingDistance(), first - 2.0f);
+}
+
+TEST_F(NavigationTest, DisabledAgentIgnoresDestinationsAndComesBackWithoutOne) {
+  ground();
+  NavMeshAgent& a = agent({0, 0, 0});
+  w.step();
+  a.setEnabled(false);
+  EXPECT_FALSE(a.setDestination({10, 0, 0}));
+  w.step(60);
+  EXPECT_LT(flat(a.transform().position(), {0, 0, 0}), 1e-3f);
+  EXPECT_FALSE(a.hasPath());
+
+  // Back on, it does not remember the ignored request.
+  a.setEnabled(true);
+  w.step(60);
+  EXPECT_LT(flat(a.transform().position(), {0, 0, 0}), 1e-3f);
+
+  // Switched off while walking, it stops where it is and forgets where it was going.
+  a.setDestination({10, 0, 0});
+  w.step(30);
+  glm::vec3 there = a.transform().position();
+  ASSERT_GT(there.x, 0.5f);
+  a.setEnabled(false);
+  w.step(60);
+  EXPECT_EQ(a.transform().position(), there);
+  EXPECT_EQ(a.velocity(), glm::vec3(0.0f));
+  a.setEnabled(true);
+  w.step(60);
+  EXPECT_LT(flat(a.transform().position(), there), 1e-3f);
+  EXPECT_FALSE(a.hasPath());
+}
+
+TEST_F(NavigationTest, AgentOnAnInactiveObjectDoesNotMove) {
+  ground();
+  NavMeshAgent& a = agent({0, 0, 0});
+  w.step();
+  a.object().setActive(false);
+  EXPECT_FALSE(a.setDestination({5, 0, 0}));
+  w.step(60);
+  a.object().setActive(true);
+  w.step(60);
+  EXPECT_LT(flat(a.transform().position(), {0, 0, 0}), 1e-3f);
+}
+
+TEST_F(NavigationTest, StopHoldsTheAgentOnItsPathAndResumeCarriesOn) {
+  ground();
+  NavMeshAgent& a = agent({-10, 0, 0});
+  a.setDestination({10, 0, 0});
+  w.step(60);
+  ASSERT_GT(a.transform().position().x, -9.0f);
+  a.stop();
+  w.step();
+  glm::vec3 held = a.transform().position();
+  w.step(60);
+  EXPECT_LT(flat(a.transform().position(), held), 1e-3f);
+  EXPECT_LT(glm::length(a.velocity()), 1e-3f);
+  EXPECT_TRUE(a.isStopped);
+  EXPECT_TRUE(a.hasPath()) << "a stop keeps the path";
+
+  a.resume();
+  walk(a, 15);
+  EXPECT_LT(flat(a.transform().position(), {10, 0, 0}), 0.1f);
+}
+
+TEST_F(NavigationTest, StoppingDistanceIsHonoured) {
+  ground();
+  NavMeshAgent& a = agent({-8, 0, 0});
+  const glm::vec3 goal(8, 0, 0);
+  for (float stopping : {0.0f, 1.5f, 4.0f}) {
+    SCOPED_TRACE(stopping);
+    a.transform().setPosition({-8, 0, 0});
+    a.stoppingDistance = stopping;
+    a.setDestination(goal);
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 10 && (a.hasPath() || a.pathPending()); ++i) {
+      w.step();
+      closest = std::min(closest, flat(a.transform().position(), goal));
+    }
+    EXPECT_FALSE(a.hasPath());
+    // It comes to rest short of the goal by the stopping distance, and never went nearer.
+    w.step(30);
+    float rest = flat(a.transform().position(), goal);
+    EXPECT_NEAR(rest, stopping, 0.1f);
+    EXPECT_GE(closest, stopping - 0.05f);
+    EXPECT_LT(glm::length(a.velocity()), 0.05f);
+    a.resetPath();
+  }
+}
+
+TEST_F(NavigationTest, SpeedIsTheAgentsAndZeroSpeedHoldsIt) {
+  ground();
+  NavMeshAgent& a = agent({-15, 0, 0});
+  a.speed = 2.0f;
+  a.setDestination({15, 0, 0});
+  w.step(120);
+  EXPECT_NEAR(glm::length(a.velocity()), 2.0f, 0.05f);
+  // The console reads the agent's velocity when the object has no rigid body.
+  glm::vec3 v;
+  ASSERT_TRUE(w.engine().service<VelocityProbe>()->velocityOf(a.object(), v));
+  EXPECT_EQ(v, a.velocity());
+  a.speed = 0.0f;
+  w.step(60);
+  glm::vec3 held = a.transform().position();
+  w.step(30);
+  EXPECT_LT(flat(a.transform().position(), held), 1e-3f);
+}
+
+TEST_F(NavigationTest, VelocityProbeAsksTheRigidBodyBeforeTheAgent) {
+  ground();
+  Object& o = w.object("Car");
+  o.transform().setPosition({0, 0.5f, 0});
+  o.add<BoxCollider>();
+  RigidBody* rb = o.add<RigidBody>();
+  rb->useGravity = false;
+  NavMeshAgent* a = o.add<NavMeshAgent>();
+  a->baseOffset = 0.5f;
+  w.wake(o);
+  w.step();
+  rb->setVelocity({0, 7, 0});
+  glm::vec3 v;
+  ASSERT_TRUE(w.engine().service<VelocityProbe>()->velocityOf(o, v));
+  EXPECT_FLOAT_EQ(v.y, 7.0f);
+}
+
+TEST_F(NavigationTest, MovingTheObjectPutsTheAgentThere) {
+  ground();
+  NavMeshAgent& a = agent({-10, 0, -10});
+  a.setDestination({10, 0, 10});
+  w.step(30);
+  // A teleport across the map: the agent walks on from there, not from where it was.
+  a.transform().setPosition({10, 0, -10});
+  w.step(30);
+  glm::vec3 p = a.transform().position();
+  EXPECT_GT(p.x, 9.0f);
+  EXPECT_GT(p.z, -10.0f);
+  walk(a, 10);
+  EXPECT_LT(flat(a.transform().position(), {10, 0, 10}), 0.1f);
+}
+
+TEST_F(NavigationTest, AgentsPassEachOtherWithoutWalkingThroughEachOther) {
+  ground();
+  NavMeshAgent& a = agent({-6, 0, 0}, "A");
+  NavMeshAgent& b = agent({6, 0, 0.1f}, "B");
+  a.setDestination({6, 0, 0});
+  b.setDestination({-6, 0, 0});
+  float nearest = 1e9f;
+  for (int i = 0; i < 60 * 10; ++i) {
+    w.step();
+    nearest = std::min(nearest, flat(a.transform().position(), b.transform().position()));
+  }
+  EXPECT_GT(nearest, a.radius + b.radius - 0.2f);
+  EXPECT_LT(flat(a.transform().position(), {6, 0, 0}), 0.5f);
+  EXPECT_LT(flat(b.transform().position(), {-6, 0, 0}), 0.5f);
+}
+
+TEST_F(NavigationTest, UnreachableDestinationTakesTheAgentAsNearAsItCanGet) {
+  ground();
+  // A pen of four walls round (0, 0, 10): the inside cannot be reached.
+  for (auto [pos, size] : {std::pair{glm::vec3(0, 1, 7), glm::vec3(8, 2, 1)}, std::pair{glm::vec3(0, 1, 13), glm::vec3(8, 2, 1)},
+                           std::pair{glm::vec3(-3.5f, 1, 10), glm::vec3(1, 2, 6)}, std::pair{glm::vec3(3.5f, 1, 10), glm::vec3(1, 2, 6)}}) {
+    Object& o = w.object("Pen");
+    o.transform().setPosition(pos);
+    o.add<BoxCollider>()->size = size;
+    w.wake(o);
+  }
+  NavMeshAgent& a = agent({0, 0, -5});
+  a.setDestination({0, 0, 10});
+  float took = 0;
+  for (; took < 15 && (a.hasPath() || a.pathPending()); took += 1.0f / 60) {
+    w.step();
+    if (std::getenv("HC_NAV_TRACE")) {
+      glm::vec3 q = a.transform().position();
+      std::printf("%.2f %.2f %.2f %.2f v=%.2f\n", took, q.x, q.y, q.z, glm::length(a.velocity()));
+    }
+  }
+  EXPECT_LT(took, 15.0f) << "it never settled";
+  glm::vec3 p = a.transform().position();
+  // Outside the pen, against one of its walls (4.5 units from the middle at best, 6 at the corners).
+  EXPECT_FALSE(std::abs(p.x) < 4.0f && p.z > 6.5f && p.z < 13.5f) << p.x << ", " << p.z;
+  EXPECT_LT(flat(p, {0, 0, 10}), 5.5f);
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_LT(glm::length(a.velocity()), 0.05f);
+}
+
+TEST_F(NavigationTest, SceneWithNothingWalkableSaysSoAndAgentsStay) {
+  NavMeshAgent& a = agent({0, 0, 0});
+  a.setDestination({5, 0, 0});
+  w.step(10);
+  EXPECT_FALSE(nav().hasMesh());
+  EXPECT_EQ(w.log().count("Navigation: scene \"Test\" has no walkable geometry; its navigation agents stay where they are"), 1);
+  EXPECT_EQ(a.transform().position(), glm::vec3(0, 0, 0));
+  EXPECT_FALSE(a.hasPath());
+
+  // Ground laid later is found on a later look, and the waiting request is carried out.
+  ground();
+  w.step(40);
+  EXPECT_TRUE(nav().hasMesh());
+  walk(a, 10);
+  EXPECT_LT(flat(a.transform().position(), {5, 0, 0}), 0.1f);
+}
+
+TEST_F(NavigationTest, DynamicBodiesAndTriggersAreNotBakedIn) {
+  ground();
+  // A crate that can be pushed and a trigger volume, both across the way: neither blocks the mesh.
+  Object& crate = w.object("Crate");
+  crate.transform().setPosition({0, 1, 0});
+  crate.add<BoxCollider>()->size = {30, 2, 1};
+  crate.add<RigidBody>()->useGravity = false;
+  w.wake(crate);
+  Object& zone = w.object("Zone");
+  zone.transform().setPosition({0, 1, 3});
+  auto* t = zone.add<BoxCollider>();
+  t->size = {30, 2, 1};
+  t->isTrigger = true;
+  w.wake(zone);
+  NavigationWorld& n = nav();
+  NavGeometry g = n.gatherGeometry();
+  EXPECT_EQ(g.triangleCount(), 12u) << "only the ground";
+}
+
+class NavigationStoreTest : public NavigationTest {
+ protected:
+  static EngineConfig withData() {
+    EngineConfig c = test::TestWorld::quietConfig();
+    c.dataDir = std::filesystem::temp_directory_path() / ("hc-nav-store-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(c.dataDir);
+    return c;
+  }
+  NavigationStoreTest() : NavigationTest(withData()) {}
+  ~NavigationStoreTest() override { std::filesystem::remove_all(w.engine().dataDir()); }
+};
+
+TEST_F(NavigationStoreTest, SlowBakeIsStoredAndReadBackAndADamagedStoreIsBakedAgain) {
+  ground();
+  wall(10);
+  nav().setStoreAbove(0.0);
+  ASSERT_TRUE(nav().rebuild());
+  EXPECT_FALSE(nav().lastBake().fromStore);
+  std::filesystem::path file = w.engine().dataDir() / "navmesh" / "Test.bin";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  int polygons = nav().lastBake().polygons;
+
+  ASSERT_TRUE(nav().rebuild());
+  EXPECT_TRUE(nav().lastBake().fromStore);
+  EXPECT_EQ(nav().lastBake().polygons, polygons);
+
+  // One flipped byte in a tile: the store is not trusted, the mesh is baked again and still works.
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(200);
+    char c = 0;
+    f.read(&c, 1);
+    f.seekp(200);
+    c = static_cast<char>(c ^ 0x5a);
+    f.write(&c, 1);
+  }
+  ASSERT_TRUE(nav().rebuild());
+  EXPECT_FALSE(nav().lastBake().fromStore);
+  EXPECT_EQ(w.log().count("Navigation: the stored mesh " + file.string() + " is damaged (checksum); baking again"), 1);
+
+  // A changed level is not served the old mesh.
+  Object& more = w.object("More");
+  more.transform().setPosition({0, 1, 8});
+  more.add<BoxCollider>()->size = {6, 2, 1};
+  w.wake(more);
+  ASSERT_TRUE(nav().rebuild());
+  EXPECT_FALSE(nav().lastBake().fromStore);
+
+  NavMeshAgent& a = agent({0, 0, -5});
+  a.setDestination({0, 0, 5});
+  walk(a, 15);
+  EXPECT_LT(flat(a.transform().position(), {0, 0, 5}), 0.1f);
+}
+
+}  // namespace
+}  // namespace hc
