@@ -9,7 +9,7 @@ constexpr std::string_view kNames[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
     "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Return", "Escape", "Space", "Left",
     "Right", "Up", "Down", "LeftShift", "Backquote", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12"};
+    "F11", "F12", "Mouse0", "Mouse1", "Mouse2"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -26,6 +26,20 @@ float Input::axis(std::string_view name) const {
   if (name == "Mouse Y") return mouseY_;
   if (name == "Mouse ScrollWheel") return scroll_;
   return 0.0f;
+}
+
+void Input::holdKey(Key k, KeySource source, bool on) {
+  uint8_t& h = holders_[idx(k)];
+  const uint8_t bit = static_cast<uint8_t>(1u << static_cast<unsigned>(source));
+  const bool before = h != 0;
+  h = on ? static_cast<uint8_t>(h | bit) : static_cast<uint8_t>(h & ~bit);
+  const bool after = h != 0;
+  if (after && !before) pressKey(k);
+  if (before && !after) releaseKey(k);
+}
+
+void Input::releaseAll(KeySource source) {
+  for (size_t i = 0; i < kKeys; ++i) holdKey(static_cast<Key>(i), source, false);
 }
 
 void Input::setFinger(int fingerId, glm::vec2 position) { fingers_.push_back({fingerId, position, false}); }
@@ -93,6 +107,7 @@ void Input::endFrame() {
 
 void Input::clear() {
   held_.fill(false);
+  holders_.fill(0);
   down_.fill(false);
   up_.fill(false);
   events_.clear();

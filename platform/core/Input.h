@@ -18,11 +18,16 @@ enum class Key : uint8_t {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   Return, Escape, Space, Left, Right, Up, Down, LeftShift, Backquote,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Mouse0, Mouse1, Mouse2,  // the mouse's left, right and middle buttons
   Count
 };
 
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key k);
+
+// The devices that can hold a key down at once: the key stays held while any of them still holds it, so
+// letting go of the stick does not release a W that the keyboard holds.
+enum class KeySource : uint8_t { Keyboard, Mouse, ControllerStick, ControllerPad, ControllerTrigger, ControllerButton, TouchControls, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -45,7 +50,13 @@ class Input {
   const std::vector<Touch>& touches() const { return touches_; }
 
   // --- what front ends feed
+  // Positions of touches are window pixels from the bottom-left corner, as cameras give screen points.
   void pressKey(Key k) { events_.push_back({k, true}); }
+  // One device's hold on a key; the key goes down with the first holder and up with the last.
+  void holdKey(Key k, KeySource source, bool on);
+  bool heldBy(Key k, KeySource source) const { return (holders_[idx(k)] >> static_cast<unsigned>(source)) & 1u; }
+  // Lets go of every key that one device holds (a controller unplugged, the console opened).
+  void releaseAll(KeySource source);
   void releaseKey(Key k) { events_.push_back({k, false}); }
   // A finger's state for the next frame; fingers that are not refreshed end.
   void setFinger(int fingerId, glm::vec2 position);
@@ -70,6 +81,8 @@ class Input {
   };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::array<uint8_t, kKeys> holders_{};  // bit per KeySource
+  static_assert(static_cast<size_t>(KeySource::Count) <= 8);
   std::vector<KeyEvent> events_;
   std::vector<Touch> touches_;
   std::vector<FingerState> fingers_;  // queued finger updates

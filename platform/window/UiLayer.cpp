@@ -1,0 +1,326 @@
+#include "platform/window/UiLayer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/adsdk/AdSimulation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Statics.h"
+#include "platform/render/Screen.h"
+#include "platform/window/InputDevices.h"
+
+#ifndef HC_FONT_DIR
+#define HC_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace hc {
+
+namespace {
+constexpr int64_t kMousePointer = -1;
+
+// Reads a shared static without naming any object.
+class NoObjects : public RefResolver {
+ public:
+  Object* resolve(std::string_view, std::string& error) override {
+    error = "no objects here";
+    return nullptr;
+  }
+};
+
+ImFont* loadFont(ImGuiIO& io, const char* file, float pixels, Log& log) {
+  std::filesystem::path p = std::filesystem::path(HC_FONT_DIR) / file;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(p, ec))
+    if (ImFont* f = io.Fonts->AddFontFromFileTTF(p.string().c_str(), pixels)) return f;
+  log.warn("Font " + p.string() + " not found; the interface uses ImGui's built-in font");
+  ImFontConfig cfg;
+  cfg.SizePixels = pixels;
+  return io.Fonts->AddFontDefault(&cfg);
+}
+}  // namespace
+
+UiLayer::UiLayer(Engine& engine)
+    : engine_(engine),
+      clock_([this] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }),
+      console_(engine.log()),
+      ads_([this] { return clock_(); }),
+      labels_(engine) {}
+
+UiLayer::~UiLayer() { shutdown(); }
+
+void UiLayer::setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+void UiLayer::setConsoleExecutor(std::function<std::string(const std::string&)> run) { console_.setExecutor(std::move(run)); }
+
+void UiLayer::setTouchControls(TouchControls::Mode mode) { touch_.setMode(mode, engine_.input()); }
+
+bool UiLayer::createContext(std::string& error) {
+  if (ctx_) {
+    error = "the user interface is already running";
+    return false;
+  }
+  if (!IMGUI_CHECKVERSION()) {
+    error = "Dear ImGui headers and library differ";
+    return false;
+  }
+  ctx_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the game
+  io.LogFilename = nullptr;
+  // The HUD's big font: drawn scaled to each text's size. The console gets a monospaced one.
+  hudFont_ = loadFont(io, "DejaVuSans-Bold.ttf", 64.0f, engine_.log());
+  consoleFont_ = loadFont(io, "DejaVuSansMono.ttf", 26.0f, engine_.log());
+  if (!io.Fonts->Build()) {
+    error = "the interface's fonts could not be built";
+    ImGui::DestroyContext(ctx_);
+    ctx_ = nullptr;
+    return false;
+  }
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowBorderSize = 0;
+  style.WindowPadding = ImVec2(14, 10);
+  style.FrameRounding = 4;
+  style.Colors[ImGuiCol_FrameBg] = ImVec4(0.12f, 0.14f, 0.2f, 0.95f);
+  style.Colors[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);
+
+  engine_.setOverlay(&labels_);
+  if (auto* sim = engine_.service<adsdk::AdSimulation>()) sim->setPresenter(&ads_);
+  return true;
+}
+
+bool UiLayer::initWithoutRenderer(std::string& error) { return createContext(error); }
+
+bool UiLayer::init(SDL_Window* window, void* glContext, std::string& error) {
+  if (!window) {
+    error = "no window";
+    return false;
+  }
+  if (!createContext(error)) return false;
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+    error = "the ImGui SDL2 back end did not start";
+    shutdown();
+    return false;
+  }
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    ImGui_ImplSDL2_Shutdown();
+    error = "the ImGui OpenGL3 back end did not start";
+    shutdown();
+    return false;
+  }
+  backends_ = true;
+  window_ = window;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  if (w > 0 && h > 0) screen_ = {static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+void UiLayer::shutdown() {
+  if (!ctx_) return;
+  ImGui::SetCurrentContext(ctx_);
+  if (auto* sim = engine_.service<adsdk::AdSimulation>(); sim && &sim->presenter() == &ads_) {
+    sim->setPresenter(nullptr);
+  }
+  ads_.dismiss();
+  engine_.setOverlay(nullptr);
+  touch_.releaseAll(engine_.input());
+  if (backends_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    backends_ = false;
+  }
+  ImGui::DestroyContext(ctx_);
+  ctx_ = nullptr;
+  window_ = nullptr;
+}
+
+glm::vec2 UiLayer::toScreen(int x, int y) const {
+  // SDL gives window coordinates; the interface is laid out in drawable pixels (more on a HiDPI screen).
+  glm::vec2 p(static_cast<float>(x), static_cast<float>(y));
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0) p *= glm::vec2(screen_.x / static_cast<float>(ww), screen_.y / static_cast<float>(wh));
+  }
+  return p;
+}
+
+bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
+  auto it = std::find_if(owners_.begin(), owners_.end(), [&](const PointerOwner& o) { return o.id == id; });
+  Input& input = engine_.input();
+  if (phase == Phase::Down) {
+    if (finger) touch_.noticeTouch();
+    if (it != owners_.end()) owners_.erase(it);
+    Owner owner = Owner::World;
+    if (ads_.pointerDown(p, screen_)) owner = Owner::Adverts;
+    else if (touch_.pointerDown(id, p, screen_, input)) owner = Owner::Touch;
+    else if (pointer_.down(id, p, layout_)) owner = Owner::Interface;
+    owners_.push_back({id, owner});
+    return owner != Owner::World;
+  }
+  if (it == owners_.end()) return ads_.fullScreenUp();
+  const Owner owner = it->owner;
+  if (phase == Phase::Up) owners_.erase(it);
+  switch (owner) {
+    case Owner::Adverts: return true;
+    case Owner::Touch:
+      if (phase == Phase::Move) touch_.pointerMove(id, p, screen_, input);
+      else touch_.pointerUp(id, input);
+      return true;
+    case Owner::Interface:
+      if (phase == Phase::Move) pointer_.move(id, p, layout_);
+      else pointer_.up(id, p, layout_);
+      return true;
+    case Owner::World: return false;
+  }
+  return false;
+}
+
+bool UiLayer::handleEvent(const SDL_Event& e) {
+  if (!ctx_) return false;
+  ImGui::SetCurrentContext(ctx_);
+  const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+  const bool textEvent = e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING;
+
+  // The console key opens and closes the console; its character is not typed.
+  if (keyEvent && e.key.keysym.scancode == SDL_SCANCODE_GRAVE) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      console_.toggle();
+      swallowBackquote_ = true;
+      if (console_.isOpen()) engine_.input().releaseAll(KeySource::Keyboard);  // W held on opening stops walking
+      if (console_.isOpen() && window_) SDL_StartTextInput();
+    }
+    return true;
+  }
+  if (e.type == SDL_TEXTINPUT && swallowBackquote_ && std::string_view(e.text.text) == "`") {
+    swallowBackquote_ = false;
+    return true;
+  }
+
+  if (backends_) ImGui_ImplSDL2_ProcessEvent(&e);
+
+  if (console_.isOpen()) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+      console_.setOpen(false);
+      return true;
+    }
+    if (keyEvent || textEvent) return true;
+    const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                       e.type == SDL_MOUSEWHEEL;
+    if (mouse && ImGui::GetIO().WantCaptureMouse) return true;
+  }
+
+  if (ads_.fullScreenUp() && keyEvent) {
+    // A phone's back button (Escape here) closes an advert once it may be closed.
+    if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) ads_.close();
+    return true;
+  }
+
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return ads_.fullScreenUp();
+      return pointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up, kMousePointer, toScreen(e.button.x, e.button.y), false);
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      return pointer(Phase::Move, kMousePointer, toScreen(e.motion.x, e.motion.y), false);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Phase ph = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
+      glm::vec2 p(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
+      // Finger ids are SDL's; keep them apart from the mouse's.
+      return pointer(ph, static_cast<int64_t>(e.tfinger.fingerId & INT64_MAX), p, true);
+    }
+    default: return false;
+  }
+}
+
+bool UiLayer::inCar() {
+  if (!inCarLooked_) {
+    inCarLooked_ = true;
+    inCarStatic_ = StaticsRegistry::instance().find("GameController.isInCar");
+  }
+  if (!inCarStatic_) return false;
+  NoObjects none;
+  return inCarStatic_->get(engine_, none) == "true";
+}
+
+void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
+  Input& input = engine_.input();
+  if (!forPicture) {
+    screen_ = size;
+    Screen& screen = Screen::of(engine_);
+    screen.width = static_cast<int>(size.x);
+    screen.height = static_cast<int>(size.y);
+    screen.touchControls = touch_.visible();
+    ads_.update();
+    touch_.setLayout(inCar() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);
+  }
+  if (Scene* s = engine_.scene()) layout_.build(*s, size);
+  else layout_ = UiLayout();
+
+  ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  drawUi(layout_, dl, hudFont_, pointer_.pressedButton());
+  labels_.draw(dl, hudFont_, size.y, labelScale);
+  touch_.draw(dl, hudFont_, size);
+  ads_.draw(dl, hudFont_, size);
+  if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
+}
+
+void UiLayer::draw(int drawableW, int drawableH) {
+  if (!ctx_ || drawableW <= 0 || drawableH <= 0) return;
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  if (backends_) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    // The back end measures in window coordinates; the interface works in drawable pixels.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0 && io.MousePos.x > -FLT_MAX / 2)
+      io.MousePos = ImVec2(io.MousePos.x * static_cast<float>(drawableW) / static_cast<float>(ww),
+                           io.MousePos.y * static_cast<float>(drawableH) / static_cast<float>(wh));
+  } else {
+    io.DeltaTime = 1.0f / 60.0f;
+  }
+  io.DisplaySize = ImVec2(static_cast<float>(drawableW), static_cast<float>(drawableH));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  ImGui::NewFrame();
+  buildFrame({static_cast<float>(drawableW), static_cast<float>(drawableH)}, false, 1.0f);
+  ImGui::Render();
+  if (backends_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiLayer::drawTile(int fullW, int fullH, int tileX, int tileY, int tileW, int tileH) {
+  if (!ctx_ || fullW <= 0 || fullH <= 0 || tileW <= 0 || tileH <= 0) return;
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  if (backends_) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+  } else {
+    io.DeltaTime = 1.0f / 60.0f;
+  }
+  io.DisplaySize = ImVec2(static_cast<float>(fullW), static_cast<float>(fullH));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  ImGui::NewFrame();
+  // Labels were placed by the components on the screen as it is; they grow with the picture.
+  buildFrame({static_cast<float>(fullW), static_cast<float>(fullH)}, true, static_cast<float>(fullH) / screen_.y);
+  ImGui::Render();
+  ImDrawData* dd = ImGui::GetDrawData();
+  // Look at the tile's part of the picture (ImGui's y runs down, the tile's from the bottom).
+  dd->DisplayPos = ImVec2(static_cast<float>(tileX), static_cast<float>(fullH - tileY - tileH));
+  dd->DisplaySize = ImVec2(static_cast<float>(tileW), static_cast<float>(tileH));
+  if (backends_) ImGui_ImplOpenGL3_RenderDrawData(dd);
+  // Back to the screen's own layout for the pointer.
+  if (Scene* s = engine_.scene()) layout_.build(*s, screen_);
+}
+
+}  // namespace hc

@@ -1,0 +1,109 @@
+#pragma once
+// The user interface on screen, drawn with Dear ImGui over the 3D view: the shown canvases laid out on
+// the screen, the labels components draw in onGui, the on-screen touch controls, the adverts and the
+// developer console (backquote). The window loop calls it like this:
+//
+//   ui.init(window, glContext, error);
+//   while running:
+//     for each SDL event: if (!ui.handleEvent(e)) feedInput(e, engine.input(), windowW, windowH);
+//     pollControllers(engine.input());
+//     engine.frame(dt); renderer draws the scene; ui.draw(drawableW, drawableH); swap
+//   ui.shutdown();   // before the engine goes
+//
+// Taps and clicks on buttons call Button::click, as the console's `press` does, when the button is
+// pressable; a pointer that lands on the interface (a button, a panel, a touch control, an advert) does
+// not reach the game as a touch.
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UiDraw.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/window/AdOverlay.h"
+#include "platform/window/ConsoleOverlay.h"
+#include "platform/window/TouchControls.h"
+
+struct ImGuiContext;
+struct ImFont;
+
+namespace hc {
+
+class Engine;
+struct StaticDesc;
+
+class UiLayer {
+ public:
+  explicit UiLayer(Engine& engine);
+  ~UiLayer();
+  UiLayer(const UiLayer&) = delete;
+  UiLayer& operator=(const UiLayer&) = delete;
+
+  // ImGui context, fonts and the SDL2 and OpenGL3 back ends; puts the advert overlay and the label overlay
+  // in place. False, with the reason, when a back end does not start.
+  bool init(SDL_Window* window, void* glContext, std::string& error);
+  // The same without a window or GL: frames are built but not rendered (tests, tools).
+  bool initWithoutRenderer(std::string& error);
+  // True when the interface took the event (the console is open, a button or control was hit, an advert
+  // covers the screen); the loop then does not feed it to the game.
+  bool handleEvent(const SDL_Event& e);
+  // Builds and renders this frame's interface on the bound framebuffer of that size.
+  void draw(int drawableW, int drawableH);
+  // Renders the part of a fullW x fullH picture that a tileW x tileH framebuffer at (tileX, tileY) from
+  // the bottom-left holds, for captures larger than the screen. The console is left out of pictures.
+  void drawTile(int fullW, int fullH, int tileX, int tileY, int tileW, int tileH);
+  void shutdown();
+  void setConsoleExecutor(std::function<std::string(const std::string&)> run);
+
+  // Touch controls: Auto shows them once a finger has touched the screen.
+  void setTouchControls(TouchControls::Mode mode);
+  // Adverts close and end by themselves (console scripts in a window).
+  void setScriptedAdverts(bool on) { ads_.setScripted(on); }
+  // Real seconds for the adverts' timing (default: a steady clock).
+  void setClock(std::function<double()> clock);
+
+  ConsoleOverlay& console() { return console_; }
+  AdOverlay& adverts() { return ads_; }
+  TouchControls& touchControls() { return touch_; }
+  const UiLayout& layout() const { return layout_; }
+
+ private:
+  enum class Owner { Adverts, Touch, Interface, World };
+  enum class Phase { Down, Move, Up };
+  bool createContext(std::string& error);
+  bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
+  glm::vec2 toScreen(int x, int y) const;
+  void buildFrame(glm::vec2 size, bool forPicture, float labelScale);
+  bool inCar();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  ImGuiContext* ctx_ = nullptr;
+  bool backends_ = false;
+  ImFont* hudFont_ = nullptr;
+  ImFont* consoleFont_ = nullptr;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::function<double()> clock_;
+
+  UiLayout layout_;
+  UiPointer pointer_;
+  TouchControls touch_;
+  ConsoleOverlay console_;
+  AdOverlay ads_;
+  GuiLabels labels_;
+  glm::vec2 screen_{1920.0f, 1080.0f};  // the drawable size last drawn
+  struct PointerOwner {
+    int64_t id;
+    Owner owner;
+  };
+  std::vector<PointerOwner> owners_;
+  bool swallowBackquote_ = false;
+  const StaticDesc* inCarStatic_ = nullptr;
+  bool inCarLooked_ = false;
+};
+
+}  // namespace hc

@@ -1,0 +1,235 @@
+// The interface layer without a window or GL: frames are built into ImGui draw lists, and synthetic SDL
+// events go through the same routing as in the game.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "app/GameModules.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Widgets.h"
+#include "platform/window/UiLayer.h"
+#include "tests/support/TestWorld.h"
+
+namespace hc {
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+// Draws one label every frame, as hint texts do.
+class HintLabel : public Component {
+ public:
+  void onGui(Overlay& o) override { o.label(100, 200, 800, 100, "HINT"); }
+};
+
+struct Registered {
+  Registered() {
+    registerGame();
+    ComponentRegistry::instance().add<HintLabel>("TestHintLabel");
+    ComponentRegistry::instance().finish();
+  }
+};
+
+// Whether the last frame drew every letter of `text` (in `font`) inside `area`: each glyph is a textured
+// quad whose first corner carries the glyph's atlas coordinates.
+bool drewText(ImFont* font, std::string_view text, const ScreenRect& area) {
+  ImDrawData* dd = ImGui::GetDrawData();
+  if (!dd) return false;
+  for (char ch : text) {
+    if (ch == ' ') continue;
+    const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(ch));
+    if (!g) return false;
+    bool found = false;
+    for (int l = 0; l < dd->CmdListsCount && !found; ++l)
+      for (const ImDrawVert& v : dd->CmdLists[l]->VtxBuffer)
+        if (v.uv.x == g->U0 && v.uv.y == g->V0 && area.contains({v.pos.x, v.pos.y})) {
+          found = true;
+          break;
+        }
+    if (!found) return false;
+  }
+  return true;
+}
+
+SDL_Event click(uint32_t type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+class Layer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static Registered once;
+    std::string error;
+    ASSERT_TRUE(ui.initWithoutRenderer(error)) << error;
+    hud = ImGui::GetIO().Fonts->Fonts[0];
+    consoleFont = ImGui::GetIO().Fonts->Fonts[1];
+
+    Object& canvas = w.object("Menu");
+    canvas.add<Canvas>();
+    target = w.object("Target").add<Slider>();
+    play = addButton(canvas, "Play", {0, 0}, "PLAY", 1);
+    Object& hidden = w.object("Hidden");
+    hidden.add<Canvas>()->setShown(false);
+    addButton(hidden, "Secret", {0, 300}, "QUIZ", 2);
+    w.wake(canvas);
+    w.wake(hidden);
+    w.wake(target->object());
+  }
+
+  // A 400 x 120 button at `pos` from the screen's centre that sets the target slider to `value`.
+  Button* addButton(Object& parent, const std::string& name, glm::vec2 pos, const std::string& label, int value) {
+    Object& o = w.object(name, &parent);
+    auto* rt = o.add<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = {400, 120};
+    o.add<Image>()->color = {0.1f, 0.4f, 0.8f, 1};
+    auto* b = o.add<Button>();
+    b->onClick.push_back({target->object().handle(), "Slider.SetValue", true, value});
+    Object& text = w.object("Label", &o);
+    auto* trt = text.add<RectTransform>();
+    trt->anchorMin = {0, 0};
+    trt->anchorMax = {1, 1};
+    trt->sizeDelta = {0, 0};
+    text.add<Text>()->text = label;
+    return b;
+  }
+
+  ScreenRect playRect() const { return {kW / 2.0f - 200, kH / 2.0f - 60, 400, 120}; }
+
+  test::TestWorld w;
+  UiLayer ui{w.engine()};
+  ImFont* hud = nullptr;
+  ImFont* consoleFont = nullptr;
+  Slider* target = nullptr;
+  Button* play = nullptr;
+};
+
+TEST_F(Layer, ShownCanvasesAreDrawnWithTheirTextAndHiddenOnesAreNot) {
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_TRUE(drewText(hud, "PLAY", playRect()));
+  EXPECT_FALSE(drewText(hud, "QUIZ", {0, 0, kW, kH}));
+
+  // Hiding the canvas's object takes it off the screen on the next frame.
+  play->object().transform().parent()->setActive(false);
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_FALSE(drewText(hud, "PLAY", {0, 0, kW, kH}));
+}
+
+TEST_F(Layer, TextScalesWithTheScreen) {
+  w.step();
+  ui.draw(kW / 2, kH / 2);
+  const ScreenRect half{playRect().x / 2, playRect().y / 2, 200, 60};
+  EXPECT_TRUE(drewText(hud, "PLAY", half));
+}
+
+TEST_F(Layer, ClickingAButtonRunsItsBindingLikePress) {
+  w.step();
+  ui.draw(kW, kH);
+  const int cx = kW / 2, cy = kH / 2;
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, cx, cy)));
+  EXPECT_FLOAT_EQ(target->value, 0.0f) << "a button fires when released";
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONUP, cx, cy)));
+  EXPECT_FLOAT_EQ(target->value, 1.0f);
+
+  // Released away from the button: no click.
+  target->value = 0;
+  ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, cx, cy));
+  ui.handleEvent(click(SDL_MOUSEBUTTONUP, 50, 50));
+  EXPECT_FLOAT_EQ(target->value, 0.0f);
+
+  // Not interactable: the tap is the interface's, but nothing runs.
+  play->interactable = false;
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, cx, cy)));
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONUP, cx, cy)));
+  EXPECT_FLOAT_EQ(target->value, 0.0f);
+
+  // Away from every element the click is the game's.
+  EXPECT_FALSE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, 50, 50)));
+  EXPECT_FALSE(ui.handleEvent(click(SDL_MOUSEBUTTONUP, 50, 50)));
+}
+
+TEST_F(Layer, TheHiddenCanvasButtonCannotBeTapped) {
+  w.step();
+  ui.draw(kW, kH);
+  const int x = kW / 2, y = kH / 2 + 300;
+  EXPECT_FALSE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, x, y)));
+  ui.handleEvent(click(SDL_MOUSEBUTTONUP, x, y));
+  EXPECT_FLOAT_EQ(target->value, 0.0f);
+}
+
+TEST_F(Layer, OverlayLabelsFromOnGuiAreDrawn) {
+  Object& o = w.object("Hinter");
+  o.add<HintLabel>();
+  w.wake(o);
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_TRUE(drewText(hud, "HINT", {100, 200, 800, 100}));
+  o.setActive(false);
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_FALSE(drewText(hud, "HINT", {0, 0, kW, kH})) << "a label lasts one frame";
+}
+
+TEST_F(Layer, BackquoteOpensTheConsoleWhichTakesTheKeyboard) {
+  w.engine().input().holdKey(Key::W, KeySource::Keyboard, true);
+  w.step();
+  ASSERT_TRUE(w.engine().input().key(Key::W));
+  std::vector<std::string> ran;
+  ui.setConsoleExecutor([&](const std::string& line) {
+    ran.push_back(line);
+    return std::string("ok Test speed=1 objects=4");
+  });
+  SDL_Event grave{};
+  grave.type = SDL_KEYDOWN;
+  grave.key.keysym.scancode = SDL_SCANCODE_GRAVE;
+  grave.key.keysym.sym = SDLK_BACKQUOTE;
+  EXPECT_TRUE(ui.handleEvent(grave));
+  EXPECT_TRUE(ui.console().isOpen());
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.text[0] = '`';
+  EXPECT_TRUE(ui.handleEvent(typed)) << "the backquote's character is not typed";
+  SDL_Event w_key{};
+  w_key.type = SDL_KEYDOWN;
+  w_key.key.keysym.sym = SDLK_w;
+  EXPECT_TRUE(ui.handleEvent(w_key)) << "typing does not walk the player";
+  w.step();
+  EXPECT_FALSE(w.engine().input().key(Key::W)) << "opening the console lets go of held keys";
+
+  ui.console().submit("scene");
+  ui.draw(kW, kH);
+  ASSERT_EQ(ran, std::vector<std::string>{"scene"});
+  EXPECT_TRUE(drewText(consoleFont, "ok Test speed=1 objects=4", {0, 0, kW, kH / 2.0f}));
+
+  EXPECT_TRUE(ui.handleEvent(grave));
+  EXPECT_FALSE(ui.console().isOpen());
+  EXPECT_FALSE(ui.handleEvent(w_key));
+}
+
+TEST_F(Layer, AFullScreenAdvertTakesEveryTapAndAFingerShowsTheTouchControls) {
+  w.step();
+  ui.draw(kW, kH);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 3;
+  f.tfinger.x = 0.9f;
+  f.tfinger.y = 0.1f;
+  EXPECT_FALSE(ui.handleEvent(f)) << "a touch on the world is the game's";
+  ui.draw(kW, kH);
+  EXPECT_TRUE(ui.touchControls().visible());
+
+  adsdk::FullScreenSpec spec;
+  spec.kind = adsdk::FullScreenSpec::Kind::Interstitial;
+  ui.adverts().presentFullScreen(spec, {});
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, kW / 2, kH / 2)));
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONUP, kW / 2, kH / 2)));
+  EXPECT_FLOAT_EQ(target->value, 0.0f) << "the button under the advert is not pressed";
+}
+
+}  // namespace
+}  // namespace hc
