@@ -23,7 +23,19 @@ void SilentAudioBackend::advance(float realSeconds) {
   if (frames > 0) mixer_.skip(frames);
 }
 
+void ButtonClicks::pressing(const Button&) { startedBefore_.push_back(audio_.startedCount()); }
+
+void ButtonClicks::pressed(const Button& b) {
+  if (startedBefore_.empty()) return;
+  uint64_t before = startedBefore_.back();
+  startedBefore_.pop_back();
+  if (audio_.startedCount() == before) audio_.playInterface("click", b.object().path());
+}
+
 AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make_unique<SilentAudioBackend>()) {
+  // Every sound is made now, at start-up, rather than in the frame that first plays it.
+  for (const std::string& n : SoundBank::names()) sounds_.get(n);
+  engine.setService<ButtonPressListener>(&clicks_);
   // Looked up each time rather than captured: a service made again replaces this one.
   engine.addFrameHook([](Engine& e) {
     if (auto* a = e.service<AudioService>()) a->update();
@@ -85,10 +97,21 @@ void AudioService::spatialise(const AudioSource& s, float& gain, float& pan) con
   if (d > 1e-4f) pan = blend * glm::dot(offset / d, l->transform().right());
 }
 
-int AudioService::play(const AudioSource& s) {
+void AudioService::record(const std::string& clip, const std::string& who) {
   if (played_.size() >= kPlayedKept) played_.erase(played_.begin(), played_.begin() + kPlayedKept / 2);
-  played_.push_back({s.clip, s.object().path(), engine_.realTime()});
-  ++counts_[s.clip];
+  played_.push_back({clip, who, engine_.realTime()});
+  ++counts_[clip];
+  ++started_;
+}
+
+int AudioService::playInterface(const std::string& clip, const std::string& who) {
+  record(clip, who);
+  const Sound* sound = sounds_.get(clip);
+  return sound ? backend_->start(sound, 1.0f, 0.0f, false) : -1;
+}
+
+int AudioService::play(const AudioSource& s) {
+  record(s.clip, s.object().path());
   const Sound* sound = sounds_.get(s.clip);
   if (!sound) {
     if (!s.clip.empty() && unknown_.insert(s.clip).second)

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Sounds.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/Widgets.h"
 
 namespace hc {
 
@@ -59,6 +60,21 @@ class SilentAudioBackend : public AudioBackend {
   double carry_ = 0.0;
 };
 
+class AudioService;
+
+// Every button press clicks once: unless an operation it ran started a sound of its own (the menus play
+// their own click through their audio source), the press plays "click" when its bindings are done.
+class ButtonClicks : public ButtonPressListener {
+ public:
+  explicit ButtonClicks(AudioService& audio) : audio_(audio) {}
+  void pressing(const Button& b) override;
+  void pressed(const Button& b) override;
+
+ private:
+  AudioService& audio_;
+  std::vector<uint64_t> startedBefore_;  // a press inside a press keeps its own count
+};
+
 class AudioService {
  public:
   explicit AudioService(Engine& engine);
@@ -76,6 +92,10 @@ class AudioService {
   SoundBank& sounds() { return sounds_; }
 
   int play(const AudioSource& source);
+  // A flat sound of the interface (not from a scene source), recorded as played by `who`.
+  int playInterface(const std::string& clip, const std::string& who);
+  // Sounds started in the run, ever (the played() list keeps only the latest).
+  uint64_t startedCount() const { return started_; }
   void stop(int voice);
   bool playing(int voice) const;
 
@@ -105,7 +125,10 @@ class AudioService {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Active> active_;
   std::vector<Handle<AudioListener>> listeners_;
+  void record(const std::string& clip, const std::string& who);
   std::vector<PlayedSound> played_;
+  uint64_t started_ = 0;
+  ButtonClicks clicks_{*this};
   std::map<std::string, int, std::less<>> counts_;
   std::set<std::string, std::less<>> unknown_;
 };

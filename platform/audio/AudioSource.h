@@ -22,6 +22,7 @@ class AudioSource : public Component {
   void Stop();
   bool isPlaying() const;
   int playCount() const { return plays_; }
+  int voice() const { return voice_; }  // the back end's voice of the latest Play, or -1
 
   void awake() override;
   void onDisable() override;

@@ -35,7 +35,8 @@ class LowPass {
   float a_ = 1.0f, y_ = 0.0f;
 };
 
-std::vector<float> render(float seconds, const std::function<float(float t)>& f) {
+// `loop`: the sound is played round and round, so its end must run straight into its start.
+std::vector<float> render(float seconds, const std::function<float(float t)>& f, bool loop = false) {
   std::vector<float> out(static_cast<size_t>(seconds * Sound::kRate));
   for (size_t i = 0; i < out.size(); ++i) out[i] = f(static_cast<float>(i) / Sound::kRate);
   // Peak-normalise to 0.9 and ramp the last 5 ms out so a sound never ends on a click.
@@ -43,7 +44,7 @@ std::vector<float> render(float seconds, const std::function<float(float t)>& f)
   for (float v : out) peak = std::max(peak, std::fabs(v));
   if (peak > 0.0f)
     for (float& v : out) v *= 0.9f / peak;
-  size_t ramp = std::min(out.size(), static_cast<size_t>(0.005f * Sound::kRate));
+  size_t ramp = loop ? 0 : std::min(out.size(), static_cast<size_t>(0.005f * Sound::kRate));
   for (size_t i = 0; i < ramp; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(ramp);
   return out;
 }
@@ -79,7 +80,7 @@ std::vector<float> engine() {
     float v = 0.0f;
     for (int h = 1; h <= 6; ++h) v += std::sin(kTwoPi * 50.0f * h * t) / static_cast<float>(h);
     return v * (0.7f + 0.3f * std::sin(kTwoPi * 25.0f * t));
-  });
+  }, true);
 }
 
 std::vector<float> crash() {

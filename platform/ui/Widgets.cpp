@@ -83,6 +83,8 @@ std::string Button::click() {
   std::string problems;
   // Copy: an operation may load a scene or change this button's bindings.
   std::vector<ButtonBinding> bindings = onClick;
+  ButtonPressListener* listener = engine().service<ButtonPressListener>();
+  if (listener) listener->pressing(*this);
   for (const ButtonBinding& b : bindings) {
     Object* target = b.target.get();
     if (!target) {
@@ -96,6 +98,7 @@ std::string Button::click() {
       problems = e;
     }
   }
+  if (listener) listener->pressed(*this);
   return problems;
 }
 

@@ -46,6 +46,17 @@ struct ButtonBinding {
   int arg = 0;
 };
 
+class Button;
+
+// Hears every button press, before and after its bindings run (the audio module plays the click through
+// it, as ui does not depend on audio). An engine service; none: presses are silent.
+class ButtonPressListener {
+ public:
+  virtual ~ButtonPressListener() = default;
+  virtual void pressing(const Button& b) = 0;
+  virtual void pressed(const Button& b) = 0;
+};
+
 class Button : public Component {
  public:
   bool interactable = true;
