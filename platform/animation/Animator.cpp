@@ -24,7 +24,14 @@ void Animator::describe(TypeBuilder<Animator>& t) {
   t.op("Rebind", &Animator::Rebind);
 }
 
-void Animator::awake() { load(); }
+// Another component's awake may drive the machine before this one wakes: whoever comes first loads it.
+void Animator::awake() {
+  if (!loaded_) load();
+}
+
+void Animator::ensureLoaded() {
+  if (!loaded_) load();
+}
 
 void Animator::onEnable() {
   if (auto* s = scene().system<AnimationSystem>()) s->add(*this);
@@ -110,6 +117,7 @@ void Animator::enter(int index, float fadeSeconds) {
 }
 
 void Animator::Play(const std::string& state) {
+  ensureLoaded();
   if (!ctrl_) {
     state_ = state;
     return;
@@ -120,6 +128,7 @@ void Animator::Play(const std::string& state) {
 }
 
 void Animator::CrossFade(const std::string& state, float normalizedDuration) {
+  ensureLoaded();
   if (!ctrl_) {
     state_ = state;
     return;
@@ -131,6 +140,7 @@ void Animator::CrossFade(const std::string& state, float normalizedDuration) {
 }
 
 void Animator::SetTrigger(const std::string& name) {
+  ensureLoaded();
   if (!triggerSet(name)) triggers_.push_back(name);
 }
 
@@ -155,6 +165,7 @@ const float* Animator::param(const std::string& name) const {
 }
 
 void Animator::SetFloat(const std::string& name, float v) {
+  ensureLoaded();
   if (float* p = param(name)) {
     *p = v;
     return;
@@ -207,10 +218,10 @@ bool Animator::ready(const AnimatorTransition& t) const {
 
 bool Animator::tryTransitions(const std::vector<AnimatorTransition>& ts, bool anyState) {
   for (const auto& t : ts) {
+    if (!ready(t)) continue;
     int to = ctrl_->stateIndex(t.to);
     // An any-state transition into the state already playing only restarts it when a trigger asks.
     if (anyState && to == current_ && t.trigger.empty()) continue;
-    if (!ready(t)) continue;
     if (!t.trigger.empty()) ResetTrigger(t.trigger);
     const AnimationClip* c = states_[static_cast<size_t>(to)].clip;
     enter(to, t.duration * (c ? c->length : 0.0f));

@@ -62,6 +62,7 @@ class Animator : public Component {
     std::vector<int> targets;
   };
   void load();
+  void ensureLoaded();
   void bindRig();
   void enter(int index, float fadeSeconds);
   int findState(const std::string& name, const char* caller);

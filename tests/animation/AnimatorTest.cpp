@@ -116,6 +116,14 @@ TEST_F(AnimatorTest, StartsInTheDefaultOrTheGivenInitialState) {
   EXPECT_NEAR(armX(), 1.0f, 0.05f);  // half-way along the walk's track
 }
 
+TEST_F(AnimatorTest, WhatAnotherComponentAsksBeforeItWakesIsKept) {
+  anim->SetFloat("speed", 1.0f);  // as a walker's own awake might, ahead of the animator's
+  anim->Play("Walk");
+  w.wake(*rig);
+  EXPECT_EQ(anim->currentState(), "Walk");
+  EXPECT_FLOAT_EQ(anim->GetFloat("speed"), 1.0f);
+}
+
 TEST_F(AnimatorTest, ParametersDriveTransitionsBothWays) {
   w.wake(*rig);
   w.step();

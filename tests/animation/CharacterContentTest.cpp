@@ -225,6 +225,10 @@ TEST(MenuContent, ThePauseFadePlaysOnRealTimeWhileTheGameIsPaused) {
   w.step(30);
   EXPECT_NEAR(image->color.a, 0.8f, 0.01f);
   EXPECT_NEAR(heading.get<Text>()->color.a, 1.0f, 0.01f);
+  EXPECT_EQ(anim->currentState(), "Idle") << "faded in, it is ready to fade in again";
+  anim->Play("pauseMenuFadeIn");
+  w.step(1);
+  EXPECT_LT(image->color.a, 0.2f);
 }
 
 TEST(MenuContent, EachJobMessageShowsAloneAndHidesAgain) {

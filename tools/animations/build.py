@@ -276,7 +276,9 @@ def menu_clips():
 
 def menu_controller():
     return {"clips": "Menus", "defaultState": "Idle", "states": {
-        "Idle": {"clip": "Idle"}, "pauseMenuFadeIn": {"clip": "pauseMenuFadeIn"}}}
+        "Idle": {"clip": "Idle"},
+        # Back to rest once faded in, so that the next pause fades in again.
+        "pauseMenuFadeIn": {"clip": "pauseMenuFadeIn", "transitions": [{"to": "Idle", "exitTime": 1.0, "duration": 0.0}]}}}
 
 
 MESSAGES = {"SeatedAmb": "ON BOARD", "Earned": "+20 CASH", "NewPatient": "NEW FARE WAITING"}
