@@ -232,15 +232,22 @@ void Console::runStream(std::istream& in, std::ostream& out) {
 
 std::string Console::runFrames(int n) {
   int done = 0;
-  for (; done < n && !engine_.quitRequested(); ++done) engine_.frame(1.0f / 60.0f);
+  for (; done < n && !engine_.quitRequested(); ++done) advanceFrame();
   return ok(std::to_string(done));
+}
+
+void Console::advanceFrame() {
+  if (frameRunner_)
+    frameRunner_();
+  else
+    engine_.frame(1.0f / 60.0f);
 }
 
 std::string Console::doLoad(const std::string& scene) {
   uint64_t before = engine_.scenesLoaded();
   engine_.loadScene(scene);
   if (engine_.scenesLoaded() == before) return err("scene \"" + scene + "\" was not loaded");
-  engine_.frame(1.0f / 60.0f);
+  advanceFrame();
   return ok(engine_.scene()->name());
 }
 

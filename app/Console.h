@@ -26,6 +26,9 @@ class Console {
 
   // True while every command answered ok and every expect held.
   bool allOk() const { return allOk_; }
+  // How the console advances the game by one frame of 1/60 s: the engine's frame alone by default; the
+  // window's runner also draws it, so a script can be watched.
+  void setFrameRunner(std::function<void()> run) { frameRunner_ = std::move(run); }
   bool quitRequested() const { return quit_; }
 
   // Finds an object by the console's rules: a name or a path of names from a root, `#N` picking the N-th
@@ -50,7 +53,10 @@ class Console {
   std::string doCall(const Words& w, bool message);
   std::string runFrames(int n);
 
+  void advanceFrame();
+
   Engine& engine_;
+  std::function<void()> frameRunner_;
   bool allOk_ = true;
   bool quit_ = false;
 };

@@ -1,5 +1,6 @@
-// harbor-city: the game. In a window by default; --headless runs the same simulation with no window,
-// driven by console commands from a script or standard input.
+// harbor-city: the game. In a window by default (a script given with --exec plays in it, its frames drawn);
+// --headless, or no display, runs the same simulation with no window, driven by console commands from a
+// script or standard input.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/window/GameWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +23,9 @@ namespace {
 
 const char* kUsage =
     "usage: harbor-city [options]\n"
-    "  --headless         run with no window\n"
-    "  --exec FILE        run console commands from FILE ('-' for standard input)\n"
+    "  --headless         run with no window (also what happens when there is no display)\n"
+    "  --exec FILE        run console commands from FILE ('-' for standard input); in the window its\n"
+    "                     frames are drawn, and the game goes on in the window unless it quits\n"
     "  --seed N           seed of the run's random generator (default 1)\n"
     "  --data-dir DIR     folder of the saved progress and screenshots\n"
     "  --content DIR      the content folder (default: the game's own)\n"
@@ -125,22 +128,51 @@ int main(int argc, char** argv) {
 
   engine.frame(1.0f / 60.0f);  // the first scene has started before anything drives it
 
+  auto openScript = [&](std::ifstream& file) -> std::istream* {
+    if (!o.exec || *o.exec == "-") return &std::cin;
+    file.open(*o.exec);
+    if (!file) return nullptr;
+    return &file;
+  };
+
   if (!o.headless) {
-    std::fprintf(stderr, "harbor-city: this build has no window yet; running headless\n");
-    o.headless = true;
+    hc::GameWindow window(engine);
+    hc::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    std::string error;
+    if (window.open(wo, error)) {
+      console.setFrameRunner([&] { window.frame(1.0f / 60.0f); });
+      window.setConsoleExecutor([&](const std::string& line) {
+        std::string out;
+        for (const std::string& l : console.run(line)) out += (out.empty() ? "" : "\n") + l;
+        return out;
+      });
+      if (o.exec) {
+        window.setScripted(true);
+        std::ifstream file;
+        std::istream* in = openScript(file);
+        if (!in) {
+          std::fprintf(stderr, "harbor-city: cannot read %s\n", o.exec->c_str());
+          return 2;
+        }
+        console.runStream(*in, std::cout);
+        if (console.quitRequested() || engine.quitRequested()) return console.allOk() ? 0 : 1;
+        window.setScripted(false);
+      }
+      window.run();
+      return o.exec && !console.allOk() ? 1 : 0;
+    }
+    std::fprintf(stderr, "harbor-city: no window (%s); running headless\n", error.c_str());
   }
 
   // Headless: the console drives the game, from a script or standard input.
-  std::string source = o.exec.value_or("-");
-  if (source == "-") {
-    console.runStream(std::cin, std::cout);
-  } else {
-    std::ifstream in(source);
-    if (!in) {
-      std::fprintf(stderr, "harbor-city: cannot read %s\n", source.c_str());
-      return 2;
-    }
-    console.runStream(in, std::cout);
+  std::ifstream file;
+  std::istream* in = openScript(file);
+  if (!in) {
+    std::fprintf(stderr, "harbor-city: cannot read %s\n", o.exec->c_str());
+    return 2;
   }
+  console.runStream(*in, std::cout);
   return console.allOk() ? 0 : 1;
 }

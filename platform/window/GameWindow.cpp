@@ -1,0 +1,301 @@
+#include "platform/window/GameWindow.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
+
+// The user interface layer and the input devices live beside the window; the window runs without them
+// (no menus drawn, no keys read) in a build that does not have them.
+#if __has_include("platform/window/UiLayer.h")
+#include "platform/window/UiLayer.h"
+#define HC_HAS_UI_LAYER 1
+#else
+namespace hc {
+class UiLayer {};
+}  // namespace hc
+#define HC_HAS_UI_LAYER 0
+#endif
+#if __has_include("platform/window/InputDevices.h")
+#include "platform/window/InputDevices.h"
+#define HC_HAS_INPUT_DEVICES 1
+#else
+#define HC_HAS_INPUT_DEVICES 0
+#endif
+
+namespace hc {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window, a breakpoint) is not replayed as one step
+
+// The user interface draws into capture tiles when it can; otherwise only a capture of the whole screen at
+// its own size has it.
+template <class U>
+auto drawUiTile(U& ui, const RenderTarget& t, int) -> decltype(ui.drawTile(0, 0, 0, 0, 0, 0), bool()) {
+  ui.drawTile(t.width, t.height, t.tileX, t.tileY, t.tileW, t.tileH);
+  return true;
+}
+template <class U>
+bool drawUiTile(U&, const RenderTarget&, long) {
+  return false;
+}
+
+// Adverts that close by themselves, where the interface offers it, for scripts that play in the window.
+template <class U>
+auto scriptAdverts(U& ui, bool on, int) -> decltype(ui.setScriptedAdverts(on), void()) {
+  ui.setScriptedAdverts(on);
+}
+template <class U>
+void scriptAdverts(U&, bool, long) {}
+
+struct ContextKind {
+  int major, minor, profile, samples;
+  const char* name;
+};
+
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
+
+GameWindow::~GameWindow() { close(); }
+
+bool GameWindow::open(const WindowOptions& options, std::string& error) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  sdlVideo_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine_.log().warn(std::string("game controllers are not available: ") + SDL_GetError());
+
+  // OpenGL 3.3 core with multisampling, then without it, then OpenGL ES 3.0 (the same shaders serve).
+  const ContextKind kinds[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 4, "OpenGL 3.3 core"},
+                               {3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 0, "OpenGL 3.3 core"},
+                               {3, 0, SDL_GL_CONTEXT_PROFILE_ES, 0, "OpenGL ES 3.0"}};
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  std::string tried;
+  for (const ContextKind& k : kinds) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k.minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k.profile);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, k.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, k.samples);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    tried += std::string(tried.empty() ? "" : "; ") + k.name + ": " + SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!context_) {
+    error = "no usable OpenGL (" + tried + ")";
+    close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  vsync_ = false;
+  if (options.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  else SDL_GL_SetSwapInterval(0);
+
+  if (!renderer_.init(error) || !stats_.init(error)) {
+    close();
+    return false;
+  }
+  updateDrawableSize();
+  capture_ = std::make_unique<GlCapture>([this] { return glm::ivec2(drawW_, drawH_); },
+                                         [this](const RenderTarget& t) { drawPicture(t); });
+  engine_.setService<Screenshots>(capture_.get());
+
+#if HC_HAS_UI_LAYER
+  ui_ = std::make_unique<UiLayer>(engine_);
+  std::string uiError;
+  if (!ui_->init(window_, context_, uiError)) {
+    engine_.log().error("the user interface could not start: " + uiError);
+    ui_.reset();
+  }
+#else
+  engine_.log().warn("this build has no user interface layer: menus and the HUD are not drawn");
+#endif
+  engine_.log().info(std::string("window ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + ", " +
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (vsync_ ? ", vsync" : ""));
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void GameWindow::close() {
+  if (capture_ && engine_.service<Screenshots>() == capture_.get()) engine_.setService<Screenshots>(nullptr);
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+#if HC_HAS_UI_LAYER
+    if (ui_) ui_->shutdown();
+#endif
+    ui_.reset();
+    if (capture_) capture_->release();
+    renderer_.shutdown();
+    stats_.shutdown();
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  capture_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  sdlVideo_ = false;
+}
+
+void GameWindow::setConsoleExecutor(std::function<std::string(const std::string&)> run) {
+#if HC_HAS_UI_LAYER
+  if (ui_) ui_->setConsoleExecutor(std::move(run));
+#else
+  (void)run;
+#endif
+}
+
+void GameWindow::setScripted(bool on) {
+#if HC_HAS_UI_LAYER
+  if (ui_) scriptAdverts(*ui_, on, 0);
+#else
+  (void)on;
+#endif
+}
+
+void GameWindow::setFullscreen(bool on) {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  updateDrawableSize();
+}
+
+void GameWindow::updateDrawableSize() {
+  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  Screen& s = Screen::of(engine_);
+  if (drawW_ > 0 && drawH_ > 0) {
+    s.width = drawW_;
+    s.height = drawH_;
+  }
+}
+
+void GameWindow::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      engine_.quit();
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      updateDrawableSize();
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (e.key.keysym.sym == SDLK_F11) {
+        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+        continue;
+      }
+      if (e.key.keysym.sym == SDLK_F3) {
+        stats_.toggle();
+        continue;
+      }
+    }
+#if HC_HAS_UI_LAYER
+    if (ui_ && ui_->handleEvent(e)) continue;
+#endif
+#if HC_HAS_INPUT_DEVICES
+    feedInput(e, engine_.input(), winW_, winH_);
+#endif
+  }
+#if HC_HAS_INPUT_DEVICES
+  pollControllers(engine_.input());
+#endif
+}
+
+void GameWindow::frame(float dt) {
+  if (inFrame_ || !window_) {
+    engine_.frame(dt);
+    return;
+  }
+  inFrame_ = true;
+  pollEvents();
+  engine_.frame(dt);
+  if (window_) drawFrame();
+  stats_.record(dt, renderer_.stats());
+  inFrame_ = false;
+}
+
+void GameWindow::drawPicture(const RenderTarget& target) {
+  if (Scene* s = engine_.scene()) {
+    renderer_.render(*s, target, static_cast<float>(engine_.realTime()));
+  } else {
+    glViewport(0, 0, target.tileW, target.tileH);
+    glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+#if HC_HAS_UI_LAYER
+  // A capture asked for while the user interface draws (a console command) cannot draw it again.
+  if (!ui_ || inUiDraw_) return;
+  inUiDraw_ = true;
+  if (!drawUiTile(*ui_, target, 0) && target.tileW == target.width && target.tileH == target.height)
+    ui_->draw(target.width, target.height);
+  inUiDraw_ = false;
+#endif
+}
+
+void GameWindow::drawFrame() {
+  updateDrawableSize();
+  if (drawW_ <= 0 || drawH_ <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (Scene* s = engine_.scene()) {
+    renderer_.render(*s, RenderTarget::whole(drawW_, drawH_), static_cast<float>(engine_.realTime()));
+  } else {
+    glViewport(0, 0, drawW_, drawH_);
+    glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+#if HC_HAS_UI_LAYER
+  if (ui_) {
+    inUiDraw_ = true;
+    ui_->draw(drawW_, drawH_);
+    inUiDraw_ = false;
+  }
+#endif
+  stats_.draw(drawW_, drawH_);
+  SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = SDL_GetPerformanceCounter();
+  while (window_ && !engine_.quitRequested()) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(start - lastCounter_) / freq);
+    lastCounter_ = start;
+    frame(std::clamp(dt, 0.0f, kLongestFrame));
+
+    // Without vsync (or while minimised, when swapping does not wait) hold the frame to the display's rate.
+    bool minimised = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (!vsync_ || minimised) {
+      SDL_DisplayMode mode;
+      int hz = 60;
+      if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+      const double period = 1.0 / std::clamp(hz, 30, 240);
+      for (;;) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+        if (spent >= period) break;
+        if (period - spent > 0.002) SDL_Delay(static_cast<Uint32>((period - spent - 0.001) * 1000.0));
+      }
+    }
+  }
+}
+
+}  // namespace hc

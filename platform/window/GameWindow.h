@@ -1,0 +1,83 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where that is
+// all there is), the renderer, the user interface layer and the screenshot service. One frame:
+//   SDL events -> the user interface, else the engine's input; engine.frame(dt); the 3D scene; the user
+//   interface; the frame statistics (F3); swap (synchronised to the display where it can be).
+// F11 toggles fullscreen, F3 the statistics; closing the window quits the game.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/window/GlCapture.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/StatsOverlay.h"
+
+namespace hc {
+
+class Engine;
+class UiLayer;
+
+struct WindowOptions {
+  int width = 1280, height = 720;  // the window's size in screen coordinates
+  bool vsync = true;
+  bool hidden = false;             // tests draw in a window nobody sees
+  std::string title = "Harbor City";
+};
+
+class GameWindow {
+ public:
+  explicit GameWindow(Engine& engine);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window and everything drawn in it, and installs the screenshot service. False, with the
+  // reason, when there is no display or no usable OpenGL; nothing is left open then.
+  bool open(const WindowOptions& options, std::string& error);
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Runs real-time frames until the game quits or the window is closed.
+  void run();
+  // One frame of `dt` seconds of real time, drawn. Called from inside a frame (a console command typed into
+  // the user interface that steps the game), it runs the engine's frame alone.
+  void frame(float dt);
+
+  // A script drives the game (adverts then close by themselves instead of waiting for a player).
+  void setScripted(bool on);
+  // What the in-game console runs.
+  void setConsoleExecutor(std::function<std::string(const std::string&)> run);
+
+  // Draws the whole frame for one tile of a picture into the bound framebuffer (captures).
+  void drawPicture(const RenderTarget& target);
+
+  int drawableWidth() const { return drawW_; }
+  int drawableHeight() const { return drawH_; }
+  GlRenderer& renderer() { return renderer_; }
+  GlCapture& screenshots() { return *capture_; }
+  StatsOverlay& stats() { return stats_; }
+  bool hasUserInterface() const { return ui_ != nullptr; }
+  void setFullscreen(bool on);
+
+ private:
+  void pollEvents();
+  void drawFrame();
+  void updateDrawableSize();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool sdlVideo_ = false;
+  bool vsync_ = false;
+  bool inFrame_ = false, inUiDraw_ = false;
+  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+  GlRenderer renderer_;
+  StatsOverlay stats_;
+  std::unique_ptr<GlCapture> capture_;
+  std::unique_ptr<UiLayer> ui_;
+  uint64_t lastCounter_ = 0;
+};
+
+}  // namespace hc

@@ -1,0 +1,148 @@
+#include "platform/window/GlCapture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/PngWriter.h"
+
+namespace hc {
+
+namespace {
+
+// Puts back the framebuffer, viewport and pixel packing a capture changed, whichever way it ends.
+struct SavedGlState {
+  GLint drawFbo = 0, readFbo = 0, viewport[4] = {0, 0, 0, 0}, pack = 4;
+  SavedGlState() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+  }
+  ~SavedGlState() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glPixelStorei(GL_PACK_ALIGNMENT, pack);
+  }
+};
+
+}  // namespace
+
+GlCapture::GlCapture(std::function<glm::ivec2()> screen, std::function<void(const RenderTarget&)> draw)
+    : screen_(std::move(screen)), draw_(std::move(draw)) {}
+
+GlCapture::~GlCapture() = default;  // the window releases the GL objects while its context is current
+
+void GlCapture::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  GLuint rbs[] = {color_, depth_};
+  for (GLuint rb : rbs)
+    if (rb) glDeleteRenderbuffers(1, &rb);
+  fbo_ = color_ = depth_ = 0;
+  fboW_ = fboH_ = 0;
+}
+
+bool GlCapture::ensureTargets(int w, int h, std::string& error) {
+  // Not multisampled: supersized pictures are smoothed by their size, and multisampling would multiply the
+  // memory a tile needs.
+  if (w == fboW_ && h == fboH_ && fbo_) return true;
+  release();
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+    release();
+    error = "the graphics driver could not make an offscreen picture of " + std::to_string(w) + " x " +
+            std::to_string(h) + " pixels";
+    return false;
+  }
+  fboW_ = w;
+  fboH_ = h;
+  return true;
+}
+
+bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::string& error) {
+  tiles_ = 0;
+  if (supersize < 1 || supersize > kMaxSupersize) {
+    error = "supersize must be 1 to " + std::to_string(kMaxSupersize) + ", not " + std::to_string(supersize);
+    return false;
+  }
+  const glm::ivec2 screen = screen_();
+  if (screen.x <= 0 || screen.y <= 0) {
+    error = "the window has no size to capture";
+    return false;
+  }
+  const int64_t W64 = int64_t{screen.x} * supersize, H64 = int64_t{screen.y} * supersize;
+  if (W64 > 65535 || H64 > 65535) {
+    error = "a picture of " + std::to_string(W64) + " x " + std::to_string(H64) + " pixels is larger than PNG viewers take";
+    return false;
+  }
+  const int W = static_cast<int>(W64), H = static_cast<int>(H64);
+
+  GLint maxRb = 0, maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRb);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  int limitW = std::min<int>(maxRb, maxViewport[0]), limitH = std::min<int>(maxRb, maxViewport[1]);
+  int tw, th;
+  if (tileW_ > 0 && tileH_ > 0) {
+    tw = tileW_, th = tileH_;
+  } else if (supersize == 1 && W <= kWholeTileWidth && H <= kWholeTileHeight) {
+    tw = W, th = H;
+  } else {
+    tw = kTileWidth, th = kTileHeight;
+  }
+  tw = std::clamp(std::min(tw, W), 1, std::max(limitW, 1));
+  th = std::clamp(std::min(th, H), 1, std::max(limitH, 1));
+
+  SavedGlState saved;
+  if (!ensureTargets(tw, th, error)) return false;
+
+  PngWriter png;
+  if (!png.open(file, W, H, error)) return false;
+
+  const size_t rowBytes = static_cast<size_t>(W) * 3;
+  std::vector<uint8_t> band(rowBytes * static_cast<size_t>(th));
+  std::vector<uint8_t> tile(static_cast<size_t>(tw) * 3 * static_cast<size_t>(th));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+  // Bands from the top of the picture down, as PNG rows run; GL counts rows from the bottom.
+  for (int top = H; top > 0; top -= th) {
+    const int y0 = std::max(0, top - th), bandH = top - y0;
+    for (int x0 = 0; x0 < W; x0 += tw) {
+      const int w = std::min(tw, W - x0);
+      RenderTarget target{W, H, x0, y0, w, bandH};
+      target.keepShadowMap = tiles_ > 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      glViewport(0, 0, w, bandH);
+      draw_(target);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      glReadPixels(0, 0, w, bandH, GL_RGB, GL_UNSIGNED_BYTE, tile.data());
+      ++tiles_;
+      for (int r = 0; r < bandH; ++r)
+        std::memcpy(band.data() + static_cast<size_t>(r) * rowBytes + static_cast<size_t>(x0) * 3,
+                    tile.data() + static_cast<size_t>(bandH - 1 - r) * w * 3, static_cast<size_t>(w) * 3);
+    }
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+      error = "the graphics driver failed while drawing the picture (GL error " + std::to_string(e) + ")";
+      return false;  // the writer drops its unfinished file
+    }
+    for (int r = 0; r < bandH; ++r)
+      if (!png.writeRow({band.data() + static_cast<size_t>(r) * rowBytes, rowBytes}, error)) return false;
+  }
+  return png.finish(error);
+}
+
+}  // namespace hc

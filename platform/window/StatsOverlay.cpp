@@ -1,0 +1,153 @@
+#include "platform/window/StatsOverlay.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_easy_font.h>
+#pragma GCC diagnostic pop
+
+namespace hc {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+const char* kFragment = R"(
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
+GLuint shader(GLenum kind, const std::string& src, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("statistics shader did not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool StatsOverlay::init(std::string& error) {
+  std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+  GLuint v = shader(GL_VERTEX_SHADER, header + kVertex, error);
+  if (!v) return false;
+  GLuint f = shader(GL_FRAGMENT_SHADER, header + kFragment, error);
+  if (!f) {
+    glDeleteShader(v);
+    return false;
+  }
+  prog_ = glCreateProgram();
+  glAttachShader(prog_, v);
+  glAttachShader(prog_, f);
+  glLinkProgram(prog_);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "statistics shaders did not link";
+    return false;
+  }
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
+  scratch_.resize(64 * 1024);
+  return true;
+}
+
+void StatsOverlay::shutdown() {
+  if (prog_) glDeleteProgram(prog_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  prog_ = vbo_ = vao_ = 0;
+}
+
+void StatsOverlay::record(float frameSeconds, const RenderStats& stats) {
+  frames_[static_cast<size_t>(next_)] = frameSeconds;
+  next_ = (next_ + 1) % kHistory;
+  count_ = std::min(count_ + 1, kHistory);
+  last_ = stats;
+}
+
+void StatsOverlay::draw(int width, int height) {
+  if (!shown_ || !prog_ || width <= 0 || height <= 0) return;
+  float sum = 0, worst = 0;
+  for (int i = 0; i < count_; ++i) {
+    sum += frames_[static_cast<size_t>(i)];
+    worst = std::max(worst, frames_[static_cast<size_t>(i)]);
+  }
+  float avg = count_ ? sum / static_cast<float>(count_) : 0.0f;
+  char text[256];
+  std::snprintf(text, sizeof text, "frame %.2f ms (%.0f fps)  worst %.2f ms\ndraw calls %d  instances %d  cameras %d",
+                avg * 1000.0f, avg > 0 ? 1.0f / avg : 0.0f, worst * 1000.0f, last_.drawCalls, last_.instances,
+                last_.cameras);
+
+  const float scale = std::max(1.0f, std::round(static_cast<float>(height) / 540.0f));
+  const float pad = 6.0f, x0 = 8.0f, y0 = 8.0f;
+  float tw = static_cast<float>(stb_easy_font_width(text)) * scale;
+  float th = static_cast<float>(stb_easy_font_height(text)) * scale;
+
+  verts_.clear();
+  auto quad = [&](float ax, float ay, float bx, float by, const float c[4]) {
+    const float xs[6] = {ax, bx, bx, ax, bx, ax}, ys[6] = {ay, ay, by, ay, by, by};
+    for (int i = 0; i < 6; ++i) verts_.insert(verts_.end(), {xs[i], ys[i], c[0], c[1], c[2], c[3]});
+  };
+  const float panel[4] = {0.0f, 0.0f, 0.0f, 0.6f};
+  quad(x0, y0, x0 + tw + 2 * pad, y0 + th + 2 * pad, panel);
+  // The font's quads: four vertices of x, y, z and a colour each.
+  unsigned char white[4] = {255, 255, 255, 255};
+  int quads = stb_easy_font_print(0, 0, text, white, scratch_.data(), static_cast<int>(scratch_.size()));
+  const float ink[4] = {1.0f, 0.95f, 0.6f, 1.0f};
+  for (int q = 0; q < quads; ++q) {
+    const float* v = reinterpret_cast<const float*>(scratch_.data() + static_cast<size_t>(q) * 64);
+    quad(x0 + pad + v[0] * scale, y0 + pad + v[1] * scale, x0 + pad + v[8] * scale, y0 + pad + v[9] * scale, ink);
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, width, height);
+  glUseProgram(prog_);
+  glUniform2f(glGetUniformLocation(prog_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 6));
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace hc

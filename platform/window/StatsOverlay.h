@@ -1,0 +1,37 @@
+#pragma once
+// The developer's frame statistics (F3): frame time, frames per second, draw calls, instances and cameras,
+// drawn in the top-left corner over everything else with a tiny built-in font.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/window/GlRenderer.h"
+
+namespace hc {
+
+class StatsOverlay {
+ public:
+  bool init(std::string& error);  // needs the GL context current
+  void shutdown();
+
+  void toggle() { shown_ = !shown_; }
+  bool shown() const { return shown_; }
+  void setShown(bool on) { shown_ = on; }
+
+  // Records one frame: its length in seconds and what the renderer did.
+  void record(float frameSeconds, const RenderStats& stats);
+  // Draws the panel on a drawable of that size (pixels).
+  void draw(int width, int height);
+
+ private:
+  static constexpr int kHistory = 120;
+  bool shown_ = false;
+  std::array<float, kHistory> frames_{};
+  int next_ = 0, count_ = 0;
+  RenderStats last_;
+  unsigned prog_ = 0, vao_ = 0, vbo_ = 0;
+  std::vector<float> verts_;  // x, y, r, g, b, a per vertex, two triangles per quad
+  std::vector<char> scratch_;
+};
+
+}  // namespace hc

@@ -1,0 +1,90 @@
+// The game drawn for real: the title menu and the city, in a hidden window on the test's display, saved as
+// PNG files (kept in the test's folder, pictures/) and checked to hold a picture and the HUD's texts.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/Widgets.h"
+#include "tests/window/WindowTestSupport.h"
+
+namespace hc::test {
+namespace {
+
+class RenderSmokeTest : public WindowTest {
+ protected:
+  std::filesystem::path keep(const std::string& name) {
+    auto d = std::filesystem::current_path() / "pictures";
+    std::filesystem::create_directories(d);
+    return d / name;
+  }
+  Picture shoot(const std::filesystem::path& f) {
+    std::string error;
+    EXPECT_TRUE(window->screenshots().capture(f, 1, error)) << error;
+    return readPng(f);
+  }
+};
+
+TEST_F(RenderSmokeTest, TitleAndCityArePictures) {
+  for (const char* scene : {"Title", "Main"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(load(scene));
+    EXPECT_GT(window->renderer().stats().drawCalls, 0);
+    Picture p = shoot(keep(std::string(scene) + ".png"));
+    ASSERT_EQ(p.width, kWidth);
+    ASSERT_EQ(p.height, kHeight);
+    // Not one flat colour: a sky's gradient, a lit world, a menu.
+    EXPECT_GT(distinctColours(p), 200u);
+    double sum = 0, sq = 0;
+    for (uint8_t v : p.rgb) sum += v, sq += double(v) * v;
+    double n = static_cast<double>(p.rgb.size()), mean = sum / n;
+    EXPECT_GT(std::sqrt(sq / n - mean * mean), 8.0);
+  }
+}
+
+TEST_F(RenderSmokeTest, CityDrawsItsMeshesAndTheSky) {
+  ASSERT_TRUE(load("Main"));
+  const RenderStats& s = window->renderer().stats();
+  EXPECT_GE(s.cameras, 1);
+  EXPECT_GE(s.instances, 1);  // the shapes of the scene, drawn instanced
+}
+
+// Every text of the shown canvases is drawn where the layout puts it: the picture there differs from the
+// same picture with the texts emptied.
+TEST_F(RenderSmokeTest, HudTextsAreDrawnWhereTheLayoutPutsThem) {
+  if (!window->hasUserInterface()) GTEST_SKIP() << "this build has no user interface layer to draw the HUD";
+  for (const char* scene : {"Title", "Main"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(load(scene));
+    Picture with = shoot(keep(std::string(scene) + "-hud.png"));
+    UiLayout layout;
+    layout.build(world.scene(), {float(kWidth), float(kHeight)});
+    std::vector<std::pair<Text*, ScreenRect>> texts;
+    for (const UiElement& e : layout.elements())
+      if (e.kind == UiElement::Kind::Text)
+        if (auto* t = static_cast<Text*>(e.component.get()); t && !t->text.empty()) texts.push_back({t, e.rect});
+    ASSERT_FALSE(texts.empty()) << "no text is shown";
+    std::vector<std::string> saved;
+    for (auto& [t, r] : texts) saved.push_back(std::exchange(t->text, std::string()));
+    Picture without = shoot(file(std::string(scene) + "-no-text.png"));
+    for (size_t i = 0; i < texts.size(); ++i) texts[i].first->text = saved[i];
+
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const ScreenRect& r = texts[i].second;
+      int x0 = std::clamp(int(r.x), 0, kWidth), x1 = std::clamp(int(r.x + r.w), 0, kWidth);
+      int y0 = std::clamp(int(r.y), 0, kHeight), y1 = std::clamp(int(r.y + r.h), 0, kHeight);
+      int changed = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t *a = with.at(x, y), *b = without.at(x, y);
+          if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
+        }
+      EXPECT_GE(changed, 10) << "\"" << saved[i] << "\" is not drawn in its rectangle (" << r.x << ", " << r.y
+                             << ", " << r.w << " x " << r.h << ")";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hc::test
