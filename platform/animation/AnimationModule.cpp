@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/animation/LocomotionAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
@@ -11,6 +12,7 @@ namespace hc {
 void registerAnimationComponents(ComponentRegistry& r) {
   r.add<Animator>("Animator");
   r.add<ClipPlayer>("ClipPlayer");
+  r.add<LocomotionAnimator>("LocomotionAnimator");
 }
 
 void installAnimation(Engine& engine) {

@@ -7,6 +7,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/animation/LocomotionAnimator.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/TestWorld.h"
 
@@ -187,6 +188,37 @@ TEST_F(CharacterContent, AWalkerSetToSpeedStartsWalkingAndAClipPlayerFindsTheLow
   player->Play("idle");
   EXPECT_TRUE(player->isPlaying("idle"));
   EXPECT_TRUE(noRigWarnings());
+}
+
+TEST_F(CharacterContent, TheLegsFollowHowFastTheFigureMovesButLeaveAttacksAlone) {
+  auto* legs = figure->add<LocomotionAnimator>();
+  w.step();
+  struct Leg {
+    float speed;  // units/s pushed along the figure's forward
+    int frames;
+    const char* state;
+  };
+  const Leg legsCases[] = {{1.5f, 30, "Walk"}, {6.0f, 30, "Run"}, {2.0f, 30, "Walk"}, {0.0f, 30, "Idle"}};
+  for (const Leg& c : legsCases) {
+    for (int i = 0; i < c.frames; ++i) {
+      figure->transform().translate(glm::vec3(0, 0, c.speed / 60.0f), true);
+      w.step();
+    }
+    EXPECT_EQ(anim->currentState(), c.state) << "at " << c.speed << " units/s";
+  }
+  EXPECT_NEAR(legs->groundSpeed(), 0.0f, 0.05f);
+
+  anim->CrossFade("Punch", 0.05f);
+  for (int i = 0; i < 14; ++i) {  // past the moment the fist goes live, before it goes off
+    figure->transform().translate(glm::vec3(0, 0, 0.05f), true);
+    w.step();
+  }
+  EXPECT_EQ(anim->currentState(), "Punch") << "a swing is not cut short by walking";
+  EXPECT_EQ(recorder->ops(), (std::vector<std::string>{"PunchOn"}));
+
+  figure->transform().setLocalPosition(glm::vec3(500, 0, 500));  // placed somewhere else: not a sprint
+  w.step(40);
+  EXPECT_EQ(anim->currentState(), "Idle");
 }
 
 TEST(CarContent, OpenSwingsTheDoorsOutAndShutsThemAgain) {

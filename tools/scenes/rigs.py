@@ -79,9 +79,10 @@ def character_parts(skin=SKIN, shirt=SHIRT, trousers=TROUSERS):
 
 
 def character(name="CharacterRig", tag=None, position=None, rotation=None, components=None, children=None,
-              initial_state=None, root_motion=False, clip_player=False, **colors):
+              initial_state=None, root_motion=False, clip_player=False, locomotion=False, **colors):
     """A character: its rig, the Animator (or, with `clip_player`, a ClipPlayer of the same clips), then the
-    caller's own components and extra children."""
+    caller's own components and extra children. `locomotion` adds a LocomotionAnimator, which plays idle,
+    walk or run from how fast the figure really moves."""
     if clip_player:
         anim = {"type": "ClipPlayer", "clips": "Character", "clip": "idle"}
     else:
@@ -97,7 +98,8 @@ def character(name="CharacterRig", tag=None, position=None, rotation=None, compo
         o["position"] = list(position)
     if rotation:
         o["rotation"] = list(rotation)
-    o["components"] = [anim] + list(components or [])
+    o["components"] = [anim] + ([{"type": "LocomotionAnimator"}] if locomotion and not clip_player else []) + \
+        list(components or [])
     o["children"] = character_parts(**colors) + list(children or [])
     return o
 
