@@ -10,6 +10,8 @@ using Args = std::vector<std::string>;
 
 int core(const Args& args);
 int physics(const Args& args);
+int city(const Args& args);
+int navbake(const Args& args);
 
 inline double nowSeconds() {
   using namespace std::chrono;

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   const Workload workloads[] = {
       {"core", hc::bench::core},
       {"physics", hc::bench::physics},
+      {"city", hc::bench::city},
+      {"navbake", hc::bench::navbake},
   };
   if (argc >= 2) {
     hc::bench::Args args(argv + 2, argv + argc);

@@ -16,6 +16,9 @@ struct NavBakeSettings {
   float agentMaxClimb = 0.4f; // steps a walker takes without a ramp
   float agentMaxSlope = 45.0f;  // degrees; steeper faces are not walkable
   int tileSize = 96;          // cells along a tile's side
+  // How the walkable area is cut into regions: 0 watershed (best polygons, slowest), 1 monotone
+  // (fastest, long thin polygons), 2 layers (fast, good for tiles).
+  int partition = 2;
   float regionMinSize = 8.0f;   // cells along the side of the smallest island kept
   float regionMergeSize = 20.0f;
   float edgeMaxLength = 12.0f;  // units
@@ -23,7 +26,7 @@ struct NavBakeSettings {
   float detailSampleDistance = 6.0f;  // cells
   float detailSampleMaxError = 1.0f;  // cell heights
   // A scene larger than this many cells along a side is baked with proportionally larger cells.
-  int maxCellsAcross = 4096;
+  int maxCellsAcross = 2048;
 };
 
 struct NavGeometry {

@@ -43,6 +43,7 @@ struct Tiling {
   float top = 0.0f;
   float tileWorld = 0.0f;
   int tilesX = 0, tilesZ = 0;
+  int partition = 0;
   std::vector<std::vector<int>> trianglesOf;  // per tile, indexes of triangles
 };
 
@@ -87,6 +88,7 @@ Tiling makeTiling(const NavGeometry& g, const NavBakeSettings& s) {
   t.orig[2] = std::floor(g.min.z / c.cs) * c.cs;
   t.top = g.max.y + s.agentHeight;
   t.tileWorld = static_cast<float>(c.tileSize) * c.cs;
+  t.partition = s.partition;
   t.tilesX = std::max(1, static_cast<int>(std::ceil((g.max.x - t.orig[0]) / t.tileWorld)));
   t.tilesZ = std::max(1, static_cast<int>(std::ceil((g.max.z - t.orig[2]) / t.tileWorld)));
 
@@ -157,8 +159,16 @@ DtTileData buildTile(const NavGeometry& g, const Tiling& t, int tx, int tz, int&
     error = "could not erode the walkable area";
     return {};
   }
-  if (!rcBuildDistanceField(&ctx, *chf) ||
-      !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+  bool partitioned = false;
+  switch (t.partition) {
+    case 0:
+      partitioned = rcBuildDistanceField(&ctx, *chf) &&
+                    rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+      break;
+    case 1: partitioned = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea); break;
+    default: partitioned = rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea); break;
+  }
+  if (!partitioned) {
     error = "could not partition the walkable area";
     return {};
   }

@@ -231,7 +231,7 @@ bool NavigationWorld::bake(const NavGeometry& g) {
       log.warn("Navigation: the stored mesh " + store + " is " + why + "; baking again");
   }
   if (!fromStore) {
-    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     if (!bakeNavTiles(g, settings_, threads, baked, report, error)) {
       log.error("Navigation: scene \"" + sceneName + "\" could not be baked: " + error);
       return false;

@@ -1,0 +1,73 @@
+// The navigation bake: how long a scene's navigation mesh takes to bake from its static geometry, the
+// cost that holds a scene's first frame. `--scene NAME` bakes a scene of the game's content (default
+// "Main"); `--flat SIZE` bakes a bare ground SIZE units across instead. The bake is repeated and the
+// median reported; nothing is read from or written to a stored mesh.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameModules.h"
+#include "bench/Bench.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PlaneCollider.h"
+
+namespace hc::bench {
+
+namespace {
+std::string stringArg(const Args& args, const std::string& name, const std::string& fallback) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return fallback;
+}
+}  // namespace
+
+int navbake(const Args& args) {
+  const int runs = static_cast<int>(std::max(1LL, intArg(args, "--runs", 5)));
+  const long long flat = intArg(args, "--flat", 0);
+  std::string sceneName = stringArg(args, "--scene", "Main");
+
+  registerGame();
+  EngineConfig cfg;
+  cfg.logToStderr = false;
+  Engine engine(cfg);
+  installServices(engine);
+  const char* dir = std::getenv("HC_CONTENT_DIR");
+  ContentLoader content(dir ? dir : HC_BENCH_CONTENT_DIR, engine.log());
+  engine.setContent(&content);
+  if (flat > 0) {
+    sceneName = "Flat" + std::to_string(flat);
+    engine.setScene(std::make_unique<Scene>(engine, sceneName));
+    Object& g = engine.scene()->create("Ground");
+    g.add<PlaneCollider>()->size = {static_cast<float>(flat), static_cast<float>(flat)};
+  } else {
+    engine.loadScene(sceneName);
+    if (!engine.scene() || engine.scene()->name() != sceneName) {
+      std::fprintf(stderr, "navbake: scene \"%s\" did not load\n", sceneName.c_str());
+      return 1;
+    }
+  }
+  NavigationWorld* nav = engine.scene()->system<NavigationWorld>();
+  if (!nav) return 1;
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    if (!nav->rebuild()) {
+      std::fprintf(stderr, "navbake: scene \"%s\" has nothing walkable\n", sceneName.c_str());
+      return 1;
+    }
+    ms.push_back(nav->lastBake().seconds * 1e3);
+  }
+  std::sort(ms.begin(), ms.end());
+  const NavigationWorld::BakeStats& s = nav->lastBake();
+  std::printf("navbake scene=%s triangles=%zu tiles=%d polygons=%d runs=%d bake_ms=%.1f bake_max_ms=%.1f\n",
+              sceneName.c_str(), s.triangles, s.tiles, s.polygons, runs, ms[ms.size() / 2], ms.back());
+  return 0;
+}
+
+}  // namespace hc::bench
