@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/CharacterController.h"
 
 namespace hc {
 
@@ -261,6 +264,23 @@ void Animator::fireEvents(const StateRun& s, float from, float to) {
     }
 }
 
+void Animator::applyRoot(glm::vec3 localVelocity, float step) {
+  // A figure with a character mover walks through it (walls stop it, gravity keeps it on the ground),
+  // along the ground whichever way it is tilted; anything else is carried along its own axes.
+  CharacterController* mover = object().get<CharacterController>();
+  if (mover && mover->isActiveAndEnabled()) {
+    glm::vec3 v = transform().rotation() * localVelocity;
+    glm::vec3 flat(v.x, 0.0f, v.z);
+    float len = glm::length(flat);
+    if (len > 1e-6f) flat *= glm::length(localVelocity) / len;
+    // SimpleMove takes a velocity over the frame's step; this animator's own speed may differ from it.
+    float frame = dt();
+    if (frame > 0.0f) mover->SimpleMove(flat * (step / frame));
+    return;
+  }
+  transform().translate(localVelocity * step, true);
+}
+
 void Animator::tick(float dt) {
   if (!ctrl_ || current_ < 0) return;
   float step = std::max(0.0f, dt * speed);
@@ -269,8 +289,7 @@ void Animator::tick(float dt) {
   float from = time_ / s.clip->length;
   time_ += step * stateSpeed(s);
   float to = time_ / s.clip->length;
-  if (applyRootMotion && step > 0.0f && s.clip->rootMotion != glm::vec3(0.0f))
-    transform().translate(s.clip->rootMotion * step * stateSpeed(s), true);
+  if (applyRootMotion && step > 0.0f && s.clip->rootMotion != glm::vec3(0.0f)) applyRoot(s.clip->rootMotion * stateSpeed(s), step);
   uint64_t epoch = epoch_;
   fireEvents(s, from, to);
   if (!isActiveAndEnabled() || object().destroying()) return;

@@ -8,6 +8,7 @@
 // starts it afresh even when it is the current one (each attack press swings again). Events fire for the
 // state being entered or played, never for the pose fading out. With no controller the machine still
 // keeps its state name, so gameplay reads the same without content.
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ class Animator : public Component {
   };
   void load();
   void ensureLoaded();
+  void applyRoot(glm::vec3 localVelocity, float step);
   void bindRig();
   void enter(int index, float fadeSeconds);
   int findState(const std::string& name, const char* caller);

@@ -8,6 +8,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/animation/LocomotionAnimator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/TestWorld.h"
 
@@ -219,6 +221,41 @@ TEST_F(CharacterContent, TheLegsFollowHowFastTheFigureMovesButLeaveAttacksAlone)
   figure->transform().setLocalPosition(glm::vec3(500, 0, 500));  // placed somewhere else: not a sprint
   w.step(40);
   EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+TEST(RootMotion, AWalkCarriesTheFigureForwardThroughItsMoverAndAWallStopsIt) {
+  test::TestWorld w;
+  auto box = [&](const char* name, glm::vec3 at, glm::vec3 size) {
+    Object& o = w.object(name);
+    o.transform().setLocalPosition(at);
+    o.add<BoxCollider>()->size = size;
+    w.wake(o);
+  };
+  box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+  box("Wall", {0, 1, 4}, {10, 2, 0.5f});
+  auto walker = [&](glm::vec3 at, bool mover) {
+    Object* o = w.content().instantiate(w.scene(), "CharacterRig", at, glm::quat(1, 0, 0, 0));
+    if (mover) {
+      auto* c = o->add<CharacterController>();
+      c->radius = 0.35f;
+      c->height = 1.8f;
+      c->center = {0, 0.9f, 0};
+    }
+    auto* a = o->get<Animator>();
+    a->applyRootMotion = true;
+    a->Play("Walk");
+    return o;
+  };
+  Object* blocked = walker({0, 0, 0}, true);
+  Object* open = walker({20, 0, 0}, true);
+  Object* floating = walker({-20, 5, 0}, false);  // no mover: carried along its own axes, no gravity
+  w.step(300);
+  EXPECT_NEAR(open->transform().position().z, 1.3f * 5, 0.3f);
+  EXPECT_NEAR(open->transform().position().y, 0.0f, 0.1f) << "it walks on the ground";
+  EXPECT_LT(blocked->transform().position().z, 4.0f - 0.25f - 0.3f) << "the wall stops it";
+  EXPECT_GT(blocked->transform().position().z, 2.5f);
+  EXPECT_NEAR(floating->transform().position().z, 1.3f * 5, 0.1f);
+  EXPECT_FLOAT_EQ(floating->transform().position().y, 5.0f);
 }
 
 TEST(CarContent, OpenSwingsTheDoorsOutAndShutsThemAgain) {
