@@ -10,7 +10,6 @@ using Args = std::vector<std::string>;
 
 int core(const Args& args);
 int physics(const Args& args);
-int city(const Args& args);
 int navbake(const Args& args);
 
 inline double nowSeconds() {

@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
   const Workload workloads[] = {
       {"core", hc::bench::core},
       {"physics", hc::bench::physics},
-      {"city", hc::bench::city},
       {"navbake", hc::bench::navbake},
   };
   if (argc >= 2) {
