@@ -16,6 +16,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
 #include "platform/vehicle/VehicleModule.h"
+#include "population/PopulationModule.h"
 #include "shell/ShellModule.h"
 
 namespace hc {
@@ -37,6 +38,7 @@ void registerGame() {
     // Gameplay.
     registerShellComponents(r);
     registerAdsComponents(r);
+    registerPopulationComponents(r);
     r.finish();
   });
 }

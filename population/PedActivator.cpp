@@ -1,0 +1,40 @@
+#include "population/PedActivator.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+
+namespace hc {
+
+void PedActivator::describe(TypeBuilder<PedActivator>& t) {
+  t.field("carCamera", &PedActivator::carCamera)
+      .field("player", &PedActivator::player)
+      .field("ped", &PedActivator::ped)
+      .field("nearCar", &PedActivator::nearCar)
+      .field("nearPlayer", &PedActivator::nearPlayer)
+      .field("carDistance", &PedActivator::carDistance)
+      .field("playerDistance", &PedActivator::playerDistance);
+}
+
+void PedActivator::update() {
+  Scene& s = scene();
+  Object* p = s.findWithTag("Player");
+  Object* cam = s.find("MoxMainCamera");
+  player = p ? p->handle() : ObjectHandle{};
+  carCamera = cam ? cam->handle() : ObjectHandle{};
+
+  Object* walker = ped.get();
+  Transform& self = transform();
+  if (walker) self.setPosition(walker->transform().position());
+  const glm::vec3 here = self.position();
+
+  if (cam) carDistance = glm::distance(here, cam->transform().position());
+  if (p) playerDistance = glm::distance(here, p->transform().position());
+  nearCar = cam && carDistance <= viewDistance && cam->activeInHierarchy();
+  nearPlayer = p && playerDistance <= viewDistance && p->activeInHierarchy();
+
+  if (walker) walker->setActive(nearCar || nearPlayer);
+}
+
+}  // namespace hc

@@ -1,0 +1,60 @@
+#include "population/PopulationModule.h"
+
+#include "missions/MissionStatics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "population/AICarFrontCollider.h"
+#include "population/AIChecking.h"
+#include "population/AIWheels.h"
+#include "population/AnimalWanderScript.h"
+#include "population/Bag.h"
+#include "population/Boatsman.h"
+#include "population/CarAI.h"
+#include "population/Cone.h"
+#include "population/HealthBar.h"
+#include "population/Hostage.h"
+#include "population/Hostage2.h"
+#include "population/Ped.h"
+#include "population/PedActivator.h"
+#include "population/PlayerHealth.h"
+#include "population/RandomAIPed.h"
+#include "population/RunningMan.h"
+#include "population/RunningManController.h"
+#include "population/SetDes.h"
+#include "population/TempAI.h"
+#include "population/Thief.h"
+
+namespace hc {
+
+void registerPopulationComponents(ComponentRegistry& r) {
+  r.add<Ped>("Ped");
+  r.add<AIChecking>("AIChecking");
+  r.add<PedActivator>("PedActivator");
+  r.add<RandomAIPed>("RandomAIPed");
+  r.add<AnimalWanderScript>("AnimalWanderScript");
+  r.add<RunningMan>("RunningMan");
+  r.add<RunningManController>("RunningManController");
+  r.add<PlayerHealth>("PlayerHealth");
+  r.add<HealthBar>("HealthBar");
+  r.add<CarAI>("CarAI");
+  r.add<AIWheels>("AIWheels");
+  r.add<AICarFrontCollider>("AICarFrontCollider");
+  r.add<TempAI>("TempAI");
+  r.add<Cone>("Cone");
+  r.add<SetDes>("SetDes");
+  r.add<Thief>("Thief");
+  r.add<Bag>("Bag");
+  r.add<Hostage>("Hostage");
+  r.add<Hostage2>("Hostage2");
+  r.add<Boatsman>("Boatsman");
+
+  // The mission counters that deaths and pickups in the city report to.
+  auto& statics = StaticsRegistry::instance();
+  statics.add<MissionsManagerStatics>("MissionsManager.targetAchieved", &MissionsManagerStatics::targetAchieved);
+  statics.add<MissionsManagerStatics>("MissionsManager.isFailed", &MissionsManagerStatics::isFailed);
+  statics.add<GangMissionCanvasStatics>("GangMissionCanvas.achieved", &GangMissionCanvasStatics::achieved);
+  statics.add<GangMissionCanvasStatics>("GangMissionCanvas.isFailed", &GangMissionCanvasStatics::isFailed);
+  statics.add<BoatMissionCanvasStatics>("BoatMissionCanvas.achieved", &BoatMissionCanvasStatics::achieved);
+}
+
+}  // namespace hc

@@ -1,0 +1,37 @@
+#include "population/RunningManController.h"
+
+#include <glm/geometric.hpp>
+
+#include "missions/MissionStatics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Widgets.h"
+
+namespace hc {
+
+void RunningManController::describe(TypeBuilder<RunningManController>& t) {
+  t.field("sl", &RunningManController::sl)
+      .field("maxDistance", &RunningManController::maxDistance)
+      .field("player", &RunningManController::player)
+      .field("target", &RunningManController::target)
+      .field("isFail", &RunningManController::isFail);
+}
+
+void RunningManController::update() {
+  if (isFail) return;
+  Object* runner = target.get();
+  Object* p = player.get();
+  if (!runner || !p) return;
+  float d = glm::distance(p->transform().position(), runner->transform().position());
+  if (Slider* s = sl.get()) s->setValue(d);
+  log().info(realText(d));
+  if (d > maxDistance) {
+    isFail = true;
+    engine().statics<GangMissionCanvasStatics>().isFailed = true;
+    engine().statics<MissionsManagerStatics>().isFailed = true;
+    if (auto* canvas = object().get<Canvas>()) canvas->setShown(false);
+  }
+}
+
+}  // namespace hc

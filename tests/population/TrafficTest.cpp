@@ -1,0 +1,136 @@
+// Traffic: road points chosen at random, wheels that turn with the car, the front trigger, the driver figure.
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "population/AICarFrontCollider.h"
+#include "population/AIWheels.h"
+#include "population/CarAI.h"
+#include "tests/population/PopulationFixture.h"
+
+namespace hc::test {
+namespace {
+
+class TrafficTest : public CityTest {
+ protected:
+  Object& road(glm::vec3 at) {
+    Object& o = w.object("RoadPoint");
+    o.setTag("Road");
+    o.transform().setPosition(at);
+    w.wake(o);
+    return o;
+  }
+  // A traffic car's body: tagged "Car", a box, a rigid body that floats (no ground needed).
+  Object& carBody(const std::string& name, glm::vec3 at) {
+    Object& o = w.object(name);
+    o.setTag("Car");
+    o.transform().setPosition(at);
+    o.add<BoxCollider>()->size = {1.8f, 1.2f, 4.2f};
+    auto* rb = o.add<RigidBody>();
+    rb->useGravity = false;
+    return o;
+  }
+};
+
+TEST_F(TrafficTest, CarPicksItsNextRoadPointInsideTenUnits) {
+  road({0, 0, 0});
+  road({500, 0, 0});
+  Object& car = w.object("Traffic");
+  car.add<CarAI>();
+  w.wake(car);
+  auto* ai = car.get<CarAI>();
+  w.step();
+  ASSERT_EQ(ai->targets.size(), 2u);
+  const int first = ai->currentTarget;
+  glm::vec3 goal = ai->targets[static_cast<size_t>(first)]->transform().position();
+
+  // Exactly 10 units away it drives on toward the same point.
+  car.transform().setPosition(goal + glm::vec3(0, 0, 10));
+  w.step(30);
+  EXPECT_EQ(ai->currentTarget, first);
+  EXPECT_FALSE(ai->reached);
+
+  // At 9.99 it draws again, frame after frame while it is still that close, until the draw moves it on.
+  car.transform().setPosition(goal + glm::vec3(0, 0, 9.99f));
+  w.step(30);
+  EXPECT_NE(ai->currentTarget, first);
+  EXPECT_FALSE(ai->reached) << "set for one frame only";
+}
+
+TEST_F(TrafficTest, WithOneRoadPointTheCarStaysOnIt) {
+  road({0, 0, 0});
+  Object& car = w.object("Traffic");
+  car.transform().setPosition({3, 0, 0});
+  car.add<CarAI>();
+  w.wake(car);
+  w.step(20);
+  EXPECT_EQ(car.get<CarAI>()->currentTarget, 0);
+}
+
+TEST_F(TrafficTest, WheelsTurnTenDegreesPerFramePerUnitOfSpeed) {
+  Object& car = carBody("Traffic", {0, 5, 0});
+  Object& wheel = w.object("WheelFL", &car);
+  wheel.transform().setLocalEulerAngles({0, 30, 0});  // its own x axis is not the car's
+  auto* spin = car.add<AIWheels>();
+  spin->wheels = {wheel.handle()};
+  w.wake(car);
+  w.step(2);
+  glm::quat rest = wheel.transform().localRotation();
+  w.step(10);
+  EXPECT_LT(glm::angle(rest * glm::inverse(wheel.transform().localRotation())), 1e-4f) << "a car at rest: still wheels";
+
+  car.get<RigidBody>()->setVelocity({0, 0, 5});
+  w.step();
+  glm::quat before = wheel.transform().localRotation();
+  w.step();
+  ASSERT_NEAR(car.get<RigidBody>()->speed(), 5.0f, 1e-3f);
+  glm::quat turn = glm::inverse(before) * wheel.transform().localRotation();
+  EXPECT_NEAR(glm::degrees(glm::angle(turn)), 50.0f, 0.05f);
+  EXPECT_NEAR(std::abs(glm::axis(turn).x), 1.0f, 1e-4f) << "about the wheel's own x axis";
+}
+
+TEST_F(TrafficTest, FrontTriggerHoldsTheCarOnlyWhileAnotherCarIsInside) {
+  Object& car = carBody("Traffic", {0, 1, 0});
+  Object& front = w.object("FrontCollider", &car);
+  front.transform().setLocalPosition({0, 0, 3});
+  auto* box = front.add<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1.8f, 1.2f, 1.5f};
+  front.add<AICarFrontCollider>();
+  w.wake(car);
+  auto* rb = car.get<RigidBody>();
+
+  Object& walker = character("Walker", "Ped", {0, 0.2f, 20});
+  w.wake(walker);
+  Object& other = carBody("Other", {0, 1, 20});
+  other.get<RigidBody>()->isKinematic = true;
+  w.wake(other);
+  w.step(3);
+  ASSERT_FALSE(rb->isKinematic);
+
+  walker.transform().setPosition({0, 0.2f, 3});
+  w.step(5);
+  EXPECT_FALSE(rb->isKinematic) << "a pedestrian in front changes nothing";
+  walker.transform().setPosition({0, 0.2f, 30});
+
+  other.transform().setPosition({0, 1, 5.5f});
+  w.step(5);
+  EXPECT_TRUE(rb->isKinematic);
+  other.transform().setPosition({0, 1, 40});
+  w.step(5);
+  EXPECT_FALSE(rb->isKinematic);
+}
+
+TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
+  Object* driver = w.engine().spawn("TempAI", {1, 0, 1});
+  ASSERT_NE(driver, nullptr);
+  ObjectHandle h = driver->handle();
+  w.step(114);  // 1.9 s
+  EXPECT_TRUE(h);
+  w.step(9);
+  EXPECT_FALSE(h);
+}
+
+}  // namespace
+}  // namespace hc::test
