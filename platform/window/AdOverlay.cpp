@@ -129,7 +129,9 @@ void AdOverlay::draw(ImDrawList& dl, ImFont* font, glm::vec2 screen) const {
     dl.AddRectFilledMultiColor(a, b, IM_COL32(255, 196, 40, 255), IM_COL32(255, 120, 30, 255),
                                IM_COL32(230, 80, 20, 255), IM_COL32(250, 170, 30, 255));
     dl.AddRect(a, b, IM_COL32(255, 255, 255, 200), 0, 0, std::max(1.0f, 2.0f * s));
-    drawText(dl, font, r->h * 0.42f, *r, "HARBOR MOTORS - TAP FOR DEALS", 1, IM_COL32(40, 20, 0, 255), true);
+    ScreenRect top{r->x, r->y, r->w, r->h * 0.62f}, bottom{r->x, r->y + r->h * 0.58f, r->w, r->h * 0.38f};
+    drawText(dl, font, r->h * 0.4f, top, "HARBOR MOTORS", 1, IM_COL32(40, 20, 0, 255), true);
+    drawText(dl, font, r->h * 0.22f, bottom, "Tap for today's deals", 1, IM_COL32(60, 30, 0, 255), true);
     ScreenRect tag{r->x + 3, r->y + 2, r->h * 0.6f, r->h * 0.3f};
     drawText(dl, font, r->h * 0.22f, tag, "Ad", 0, IM_COL32(40, 20, 0, 220), false);
   }

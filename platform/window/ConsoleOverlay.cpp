@@ -79,6 +79,8 @@ void ConsoleOverlay::draw(float screenW, float screenH, ImFont* font) {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
   if (ImGui::Begin("##console", nullptr, flags)) {
+    // Readable at any window size: the font was made for a screen about 1000 pixels high.
+    ImGui::SetWindowFontScale(std::clamp(screenH / 1000.0f, 0.7f, 2.5f));
     const float inputH = ImGui::GetFrameHeightWithSpacing();
     ImGui::BeginChild("##lines", ImVec2(0, -inputH), false, ImGuiWindowFlags_HorizontalScrollbar);
     for (const std::string& l : lines_) {

@@ -47,7 +47,9 @@ ImFont* loadFont(ImGuiIO& io, const char* file, float pixels, Log& log) {
 
 UiLayer::UiLayer(Engine& engine)
     : engine_(engine),
-      clock_([this] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }),
+      // The engine's real time: it runs on while the game speed is 0, and a scripted run's frames keep
+      // advert timing repeatable.
+      clock_([this] { return engine_.realTime(); }),
       console_(engine.log()),
       ads_([this] { return clock_(); }),
       labels_(engine) {}
@@ -73,6 +75,8 @@ bool UiLayer::createContext(std::string& error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   io.LogFilename = nullptr;
+  // The game decides about the mouse cursor (hidden or captured while looking around), not the UI.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   // The HUD's big font: drawn scaled to each text's size. The console gets a monospaced one.
   hudFont_ = loadFont(io, "DejaVuSans-Bold.ttf", 64.0f, engine_.log());
   consoleFont_ = loadFont(io, "DejaVuSansMono.ttf", 26.0f, engine_.log());
@@ -158,9 +162,10 @@ bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
     if (finger) touch_.noticeTouch();
     if (it != owners_.end()) owners_.erase(it);
     Owner owner = Owner::World;
+    // The canvases lie over the touch controls: a designer's panel or button there wins.
     if (ads_.pointerDown(p, screen_)) owner = Owner::Adverts;
-    else if (touch_.pointerDown(id, p, screen_, input)) owner = Owner::Touch;
     else if (pointer_.down(id, p, layout_)) owner = Owner::Interface;
+    else if (touch_.pointerDown(id, p, screen_, input)) owner = Owner::Touch;
     owners_.push_back({id, owner});
     return owner != Owner::World;
   }
@@ -243,13 +248,11 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
 }
 
 bool UiLayer::inCar() {
-  if (!inCarLooked_) {
-    inCarLooked_ = true;
-    inCarStatic_ = StaticsRegistry::instance().find("GameController.isInCar");
-  }
-  if (!inCarStatic_) return false;
+  // Looked up each frame (a short list of names): the registry may grow, so no pointer into it is kept.
+  const StaticDesc* d = StaticsRegistry::instance().find("GameController.isInCar");
+  if (!d) return false;
   NoObjects none;
-  return inCarStatic_->get(engine_, none) == "true";
+  return d->get(engine_, none) == "true";
 }
 
 void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
@@ -267,9 +270,9 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
   else layout_ = UiLayout();
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  touch_.draw(dl, hudFont_, size);
   drawUi(layout_, dl, hudFont_, pointer_.pressedButton());
   labels_.draw(dl, hudFont_, size.y, labelScale);
-  touch_.draw(dl, hudFont_, size);
   ads_.draw(dl, hudFont_, size);
   if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
 }
@@ -305,9 +308,10 @@ void UiLayer::drawTile(int fullW, int fullH, int tileX, int tileY, int tileW, in
   if (backends_) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-  } else {
-    io.DeltaTime = 1.0f / 60.0f;
   }
+  // Tiles follow each other within microseconds; ImGui wants time to pass between frames.
+  io.DeltaTime = std::max(io.DeltaTime, 1e-4f);
+  if (!backends_) io.DeltaTime = 1.0f / 60.0f;
   io.DisplaySize = ImVec2(static_cast<float>(fullW), static_cast<float>(fullH));
   io.DisplayFramebufferScale = ImVec2(1, 1);
   ImGui::NewFrame();

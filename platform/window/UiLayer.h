@@ -15,7 +15,6 @@
 // not reach the game as a touch.
 #include <SDL.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +33,6 @@ struct ImFont;
 namespace hc {
 
 class Engine;
-struct StaticDesc;
 
 class UiLayer {
  public:
@@ -63,7 +61,7 @@ class UiLayer {
   void setTouchControls(TouchControls::Mode mode);
   // Adverts close and end by themselves (console scripts in a window).
   void setScriptedAdverts(bool on) { ads_.setScripted(on); }
-  // Real seconds for the adverts' timing (default: a steady clock).
+  // Real seconds for the adverts' timing (default: the engine's real time).
   void setClock(std::function<double()> clock);
 
   ConsoleOverlay& console() { return console_; }
@@ -86,7 +84,6 @@ class UiLayer {
   bool backends_ = false;
   ImFont* hudFont_ = nullptr;
   ImFont* consoleFont_ = nullptr;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::function<double()> clock_;
 
   UiLayout layout_;
@@ -102,8 +99,6 @@ class UiLayer {
   };
   std::vector<PointerOwner> owners_;
   bool swallowBackquote_ = false;
-  const StaticDesc* inCarStatic_ = nullptr;
-  bool inCarLooked_ = false;
 };
 
 }  // namespace hc
