@@ -5,9 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <glm/geometric.hpp>
 
-#include "platform/core/VelocityProbe.h"
+#include "app/Console.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -187,25 +190,41 @@ TEST_F(NavigationTest, StoppingDistanceIsHonoured) {
   }
 }
 
-TEST_F(NavigationTest, SpeedIsTheAgentsAndZeroSpeedHoldsIt) {
+// The console's answer as numbers: "ok 1 2 3" -> {1, 2, 3}.
+std::vector<float> numbers(const std::vector<std::string>& out) {
+  std::vector<float> v;
+  if (out.empty() || out.back().rfind("ok ", 0) != 0) return v;
+  std::istringstream in(out.back().substr(3));
+  for (float f; in >> f;) v.push_back(f);
+  return v;
+}
+
+TEST_F(NavigationTest, SpeedIsTheAgentsAndTheConsoleReadsItsVelocity) {
   ground();
   NavMeshAgent& a = agent({-15, 0, 0});
   a.speed = 2.0f;
   a.setDestination({15, 0, 0});
   w.step(120);
   EXPECT_NEAR(glm::length(a.velocity()), 2.0f, 0.05f);
-  // The console reads the agent's velocity when the object has no rigid body.
-  glm::vec3 v;
-  ASSERT_TRUE(w.engine().service<VelocityProbe>()->velocityOf(a.object(), v));
-  EXPECT_EQ(v, a.velocity());
+  Console console(w.engine());
+  std::vector<float> v = numbers(console.run("get Walker velocity"));
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_NEAR(v[0], 2.0f, 0.05f);
+  EXPECT_NEAR(v[2], 0.0f, 0.05f);
+  std::vector<float> speed = numbers(console.run("get Walker speed"));
+  ASSERT_EQ(speed.size(), 1u);
+  EXPECT_NEAR(speed[0], 2.0f, 0.05f);
+
+  // Speed 0 holds it where it is.
   a.speed = 0.0f;
   w.step(60);
   glm::vec3 held = a.transform().position();
   w.step(30);
   EXPECT_LT(flat(a.transform().position(), held), 1e-3f);
+  EXPECT_EQ(console.run("get Walker speed").back(), "ok 0");
 }
 
-TEST_F(NavigationTest, VelocityProbeAsksTheRigidBodyBeforeTheAgent) {
+TEST_F(NavigationTest, ConsoleReadsTheRigidBodyBeforeTheAgent) {
   ground();
   Object& o = w.object("Car");
   o.transform().setPosition({0, 0.5f, 0});
@@ -217,9 +236,7 @@ TEST_F(NavigationTest, VelocityProbeAsksTheRigidBodyBeforeTheAgent) {
   w.wake(o);
   w.step();
   rb->setVelocity({0, 7, 0});
-  glm::vec3 v;
-  ASSERT_TRUE(w.engine().service<VelocityProbe>()->velocityOf(o, v));
-  EXPECT_FLOAT_EQ(v.y, 7.0f);
+  EXPECT_EQ(Console(w.engine()).run("get Car velocity").back(), "ok 0 7 0");
 }
 
 TEST_F(NavigationTest, MovingTheObjectPutsTheAgentThere) {
