@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screenshot.h"
 #include "platform/core/VelocityProbe.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Widgets.h"
 
 namespace hc {
@@ -368,6 +369,20 @@ std::string Console::answer(const Words& w) {
     Object* o = engine_.spawn(w[1], p, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
     if (!o) return err("template " + w[1] + " could not be copied");
     return ok(nameOf(*o));
+  }
+  if (cmd == "raycast") {
+    if (n != 7) return usage("raycast X Y Z DX DY DZ");
+    float v[6];
+    for (int i = 0; i < 6; ++i)
+      if (!parseReal(w[static_cast<size_t>(i) + 1], v[i])) return err("raycast takes six numbers, not " + w[static_cast<size_t>(i) + 1]);
+    glm::vec3 dir(v[3], v[4], v[5]);
+    if (!(glm::length(dir) > 0.0f)) return err("raycast needs a direction that is not zero");
+    PhysicsWorld* world = engine_.scene() ? engine_.scene()->system<PhysicsWorld>() : nullptr;
+    if (!world) return err("this scene has no physics world");
+    auto hit = world->raycast(glm::vec3(v[0], v[1], v[2]), dir);
+    Object* o = hit ? hit->object.get() : nullptr;
+    if (!o) return ok("none");
+    return ok(o->path() + " " + realText(hit->distance));
   }
   if (cmd == "find") return doFind(w);
   if (cmd == "pref") return doPref(w);
