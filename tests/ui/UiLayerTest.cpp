@@ -153,6 +153,33 @@ TEST_F(Layer, ClickingAButtonRunsItsBindingLikePress) {
   EXPECT_FALSE(ui.handleEvent(click(SDL_MOUSEBUTTONUP, 50, 50)));
 }
 
+TEST_F(Layer, DraggingASliderFollowsThePointer) {
+  Object& o = w.object("Volume", play->object().transform().parent());
+  auto* rt = o.add<RectTransform>();
+  rt->anchoredPosition = {0, -300};
+  rt->sizeDelta = {800, 60};
+  Slider* s = o.add<Slider>();
+  w.wake(o);
+  w.step();
+  ui.draw(kW, kH);
+  const int left = kW / 2 - 400, y = kH / 2 - 300;
+  EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, left + 200, y)));
+  EXPECT_FLOAT_EQ(s->value, 0.25f);
+  SDL_Event drag{};
+  drag.type = SDL_MOUSEMOTION;
+  drag.motion.x = left + 2000;  // past the end: held at the maximum
+  drag.motion.y = kH - 10;      // off the slider: still dragging it
+  EXPECT_TRUE(ui.handleEvent(drag));
+  EXPECT_FLOAT_EQ(s->value, 1.0f);
+  ui.handleEvent(click(SDL_MOUSEBUTTONUP, left + 600, y));
+  EXPECT_FLOAT_EQ(s->value, 0.75f);
+
+  s->interactable = false;
+  ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, left + 100, y));
+  ui.handleEvent(click(SDL_MOUSEBUTTONUP, left + 100, y));
+  EXPECT_FLOAT_EQ(s->value, 0.75f);
+}
+
 TEST_F(Layer, TheHiddenCanvasButtonCannotBeTapped) {
   w.step();
   ui.draw(kW, kH);
