@@ -379,9 +379,13 @@ std::string Console::answer(const Words& w) {
     if (!(glm::length(dir) > 0.0f)) return err("raycast needs a direction that is not zero");
     PhysicsWorld* world = engine_.scene() ? engine_.scene()->system<PhysicsWorld>() : nullptr;
     if (!world) return err("this scene has no physics world");
-    auto hit = world->raycast(glm::vec3(v[0], v[1], v[2]), dir);
+    glm::vec3 from(v[0], v[1], v[2]);
+    auto hit = world->raycast(from, dir);
     Object* o = hit ? hit->object.get() : nullptr;
     if (!o) return ok("none");
+    // The unlimited ray spans the whole world, which leaves its distance a few millionths off; a second ray
+    // just past the hit measures it again, finely.
+    if (auto near = world->raycast(from, dir, hit->distance + 1.0f); near && near->object.get() == o) hit = near;
     return ok(o->path() + " " + realText(hit->distance));
   }
   if (cmd == "find") return doFind(w);
