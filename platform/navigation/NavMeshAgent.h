@@ -12,6 +12,8 @@
 // A disabled agent, or one whose object is inactive, is out of the crowd: it does nothing, and
 // destination requests are ignored. When it comes back it stands where its object stands, with no
 // destination. Moving the object from outside (a teleport, the console's `move`) puts the agent there.
+// A dynamic rigid body on the object is carried along: while the agent follows a path the body's velocity
+// is the agent's.
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -67,6 +69,7 @@ class NavMeshAgent : public Component {
   bool targetFailed_ = false;  // no point of the mesh near the destination
   bool arrived_ = false;
   bool wasStopped_ = false;
+  bool drove_ = false;          // it carried its object's rigid body along last frame
   uint64_t placedVersion_ = 0;  // the transform's version when the world last placed the object
   glm::vec3 crowdPosition_{0.0f};
   bool placementFailed_ = false;  // not near the mesh at the version below

@@ -451,6 +451,7 @@ void NavigationWorld::sendTarget(NavMeshAgent& a) {
 
 void NavigationWorld::arrive(NavMeshAgent& a) {
   a.arrived_ = true;
+  if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(glm::vec3(0.0f));
   impl_->crowd->resetMoveTarget(a.crowdIndex_);
   dtCrowdAgent* e = impl_->crowd->getEditableAgent(a.crowdIndex_);
   e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
@@ -480,6 +481,12 @@ void NavigationWorld::writeBack(NavMeshAgent& a, float dt) {
     float yaw = current + std::clamp(diff, -maxTurn, maxTurn);
     t.setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
   }
+  // A body that the agent carries moves with the agent's velocity, so that what it hits feels it and
+  // whatever reads the body's speed (wheels, the console) sees the agent's.
+  bool driving = a.wantsTarget_ && !a.arrived_ && !a.isStopped;
+  if (driving || a.drove_)
+    if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(vel);
+  a.drove_ = driving;
   a.placedVersion_ = t.version();
 
   // The end of the path: the crowd slows its agents into it but never says they are there. When the

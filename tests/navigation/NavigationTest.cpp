@@ -236,7 +236,22 @@ TEST_F(NavigationTest, ConsoleReadsTheRigidBodyBeforeTheAgent) {
   w.wake(o);
   w.step();
   rb->setVelocity({0, 7, 0});
-  EXPECT_EQ(Console(w.engine()).run("get Car velocity").back(), "ok 0 7 0");
+  Console console(w.engine());
+  EXPECT_EQ(console.run("get Car velocity").back(), "ok 0 7 0");
+
+  // Driven by its agent, the body moves with the agent's velocity, and that is what the console reads.
+  rb->setVelocity({0, 0, 0});
+  a->speed = 4.0f;
+  a->setDestination({0, 0, 15});
+  w.step(90);
+  EXPECT_GT(o.transform().position().z, 2.0f);
+  EXPECT_NEAR(o.transform().position().y, 0.5f, 0.05f) << "its origin rides baseOffset above the mesh";
+  std::vector<float> speed = numbers(console.run("get Car speed"));
+  ASSERT_EQ(speed.size(), 1u);
+  EXPECT_NEAR(speed[0], 4.0f, 0.1f);
+  EXPECT_NEAR(rb->velocity().z, a->velocity().z, 1e-3f);
+  walk(*a, 10);
+  EXPECT_LT(rb->speed(), 0.05f) << "the body stops with the agent";
 }
 
 TEST_F(NavigationTest, MovingTheObjectPutsTheAgentThere) {
