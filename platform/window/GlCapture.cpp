@@ -38,32 +38,45 @@ GlCapture::GlCapture(std::function<glm::ivec2()> screen, std::function<void(cons
 GlCapture::~GlCapture() = default;  // the window releases the GL objects while its context is current
 
 void GlCapture::release() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  GLuint rbs[] = {color_, depth_};
+  GLuint fbos[] = {fbo_, resolveFbo_};
+  for (GLuint f : fbos)
+    if (f) glDeleteFramebuffers(1, &f);
+  GLuint rbs[] = {color_, depth_, resolveColor_};
   for (GLuint rb : rbs)
     if (rb) glDeleteRenderbuffers(1, &rb);
-  fbo_ = color_ = depth_ = 0;
-  fboW_ = fboH_ = 0;
+  fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
+  fboW_ = fboH_ = samples_ = 0;
 }
 
-bool GlCapture::ensureTargets(int w, int h, std::string& error) {
-  // Not multisampled: supersized pictures are smoothed by their size, and multisampling would multiply the
-  // memory a tile needs.
-  if (w == fboW_ && h == fboH_ && fbo_) return true;
+bool GlCapture::ensureTargets(int w, int h, int samples, std::string& error) {
+  if (w == fboW_ && h == fboH_ && samples == samples_ && fbo_) return true;
   release();
+  auto storage = [&](GLuint rb, GLenum format, int n) {
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (n > 0)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+  };
   glGenFramebuffers(1, &fbo_);
   glGenRenderbuffers(1, &color_);
   glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  storage(color_, GL_RGBA8, samples);
+  storage(depth_, GL_DEPTH24_STENCIL8, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && samples > 0) {
+    glGenFramebuffers(1, &resolveFbo_);
+    glGenRenderbuffers(1, &resolveColor_);
+    storage(resolveColor_, GL_RGBA8, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+  if (!complete || glGetError() != GL_NO_ERROR) {
     release();
     error = "the graphics driver could not make an offscreen picture of " + std::to_string(w) + " x " +
             std::to_string(h) + " pixels";
@@ -71,6 +84,7 @@ bool GlCapture::ensureTargets(int w, int h, std::string& error) {
   }
   fboW_ = w;
   fboH_ = h;
+  samples_ = samples;
   return true;
 }
 
@@ -108,7 +122,13 @@ bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::s
   th = std::clamp(std::min(th, H), 1, std::max(limitH, 1));
 
   SavedGlState saved;
-  if (!ensureTargets(tw, th, error)) return false;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const bool whole = tw == W && th == H && supersize == 1;
+  int samples = whole ? std::min<int>(kSamples, maxSamples) : 0;
+  // Multisampled where the driver can; a plain picture otherwise.
+  if (!ensureTargets(tw, th, samples, error) && (samples == 0 || !ensureTargets(tw, th, samples = 0, error)))
+    return false;
 
   PngWriter png;
   if (!png.open(file, W, H, error)) return false;
@@ -129,6 +149,11 @@ bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::s
       glViewport(0, 0, w, bandH);
       draw_(target);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      if (samples_ > 0) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, w, bandH, 0, 0, w, bandH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+      }
       glReadPixels(0, 0, w, bandH, GL_RGB, GL_UNSIGNED_BYTE, tile.data());
       ++tiles_;
       for (int r = 0; r < bandH; ++r)

@@ -19,6 +19,8 @@ class GlCapture : public Screenshots {
   // A picture at the screen's own size is drawn as one tile (the whole frame, its user interface included)
   // when it is no larger than this.
   static constexpr int kWholeTileWidth = 4096, kWholeTileHeight = 2304;
+  // That picture is multisampled like the window; supersized ones are smoothed by their size instead.
+  static constexpr int kSamples = 4;
   // Supersized ones in tiles of at most this size; a band is one row of tiles. At 10 times a 1920 x 1080
   // screen that is a band of 14 MB, a tile of 4 MB read back and 8 MB of framebuffer.
   static constexpr int kTileWidth = 4096, kTileHeight = 256;
@@ -41,14 +43,15 @@ class GlCapture : public Screenshots {
   void release();
 
  private:
-  bool ensureTargets(int w, int h, std::string& error);
+  bool ensureTargets(int w, int h, int samples, std::string& error);
 
   std::function<glm::ivec2()> screen_;
   std::function<void(const RenderTarget&)> draw_;
   int tileW_ = 0, tileH_ = 0;
   int tiles_ = 0;
-  int fboW_ = 0, fboH_ = 0;
+  int fboW_ = 0, fboH_ = 0, samples_ = 0;
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  unsigned resolveFbo_ = 0, resolveColor_ = 0;  // multisampled pictures are resolved here to be read
 };
 
 }  // namespace hc

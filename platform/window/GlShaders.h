@@ -66,8 +66,12 @@ float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 float noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+  float n = mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+  // Grain finer than a pixel would only sparkle: it fades to its average as it shrinks on screen.
+  return mix(0.5, n, clamp(1.5 - length(fwidth(p)), 0.0, 1.0));
 }
+// How much of a repeating pattern of this cell size can show without shimmering (1 near, 0 far away).
+float patternDetail(vec2 cell) { return clamp(2.0 - 2.5 * length(fwidth(cell)), 0.0, 1.0); }
 // Colours are given as they look on screen; light adds up in linear terms and goes back for the display.
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(clamp(c, vec3(0.0), vec3(1.0)), vec3(1.0 / 2.2)); }
@@ -123,12 +127,18 @@ vec3 albedo(vec3 base, out float shine) {
     vec2 cell = uv / vec2(3.0, 3.5);
     vec2 f = fract(cell);
     float lit = hash(floor(cell) + floor(vWorld.xz * 0.01));
+    vec3 wall = base * (0.9 + 0.1 * noise(uv * 4.0));
+    // A band of darker stone between the floors, a sill under each window.
+    if (f.y < 0.08) wall *= 0.82;
     bool glass = f.x > 0.2 && f.x < 0.8 && f.y > 0.25 && f.y < 0.8 && uv.y > 1.0;
-    if (glass) {
-      shine = 0.6;
-      return lit > 0.8 ? vec3(0.95, 0.85, 0.55) : mix(vec3(0.10, 0.16, 0.24), vec3(0.30, 0.42, 0.55), lit);
-    }
-    return base * (0.9 + 0.1 * noise(uv * 4.0));
+    bool sill = f.x > 0.17 && f.x < 0.83 && f.y > 0.2 && f.y <= 0.25 && uv.y > 1.0;
+    vec3 pane = lit > 0.85 ? vec3(0.95, 0.85, 0.55) : mix(vec3(0.10, 0.16, 0.24), vec3(0.34, 0.46, 0.58), lit);
+    vec3 c = glass ? pane : (sill ? vec3(0.85, 0.84, 0.8) : wall);
+    // Far away the grid becomes the wall's average with its share of glass.
+    float detail = patternDetail(cell);
+    vec3 far = mix(base * 0.85, vec3(0.2, 0.27, 0.36), 0.36);
+    shine = glass ? 0.6 * detail : 0.0;
+    return mix(far, c, detail);
   }
   if (uTex == 2) {  // road: asphalt, a dashed middle line and solid edge lines along its length
     vec3 c = base * (0.85 + 0.3 * noise(vLocal.xz * 3.0));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/core/Object.h"
@@ -112,6 +113,7 @@ TEST_F(BigCaptureTest, PeakMemoryGrowsFarLessThanThePicture) {
   Picture warm = shoot("warm.png", 1);  // shaders, buffers and the PNG writer, all in use once
   ASSERT_EQ(warm.width, 1920);
   warm = {};
+  window->screenshots().release();  // nothing of the warm-up's framebuffers is counted as already there
   std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is in use now
   long before = statusKb("VmRSS:"), peakBefore = statusKb("VmHWM:");
   if (before < 0 || peakBefore > before + 4096) GTEST_SKIP() << "this kernel cannot restart the peak memory count";
@@ -120,6 +122,7 @@ TEST_F(BigCaptureTest, PeakMemoryGrowsFarLessThanThePicture) {
   ASSERT_TRUE(window->screenshots().capture(file("big.png"), 4, error)) << error;
   long grown = statusKb("VmHWM:") - before;
   const long pictureKb = 7680L * 4320 * 3 / 1024;
+  std::printf("supersize 4 capture: peak memory grew %ld kB for a picture of %ld kB\n", grown, pictureKb);
   EXPECT_LT(grown, pictureKb / 4) << "peak grew " << grown << " kB for a picture of " << pictureKb << " kB";
 
   png_image img{};
