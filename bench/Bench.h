@@ -11,6 +11,7 @@ using Args = std::vector<std::string>;
 int core(const Args& args);
 int physics(const Args& args);
 int navbake(const Args& args);
+int anim(const Args& args);
 
 inline double nowSeconds() {
   using namespace std::chrono;

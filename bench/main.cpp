@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
       {"core", hc::bench::core},
       {"physics", hc::bench::physics},
       {"navbake", hc::bench::navbake},
+      {"anim", hc::bench::anim},
   };
   if (argc >= 2) {
     hc::bench::Args args(argv + 2, argv + argc);
