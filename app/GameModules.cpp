@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ads/AdsModule.h"
+#include "economy/EconomyModule.h"
 #include "platform/adsdk/AdSdkModule.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -16,6 +17,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
 #include "platform/vehicle/VehicleModule.h"
+#include "player/PlayerModule.h"
 #include "population/PopulationModule.h"
 #include "shell/ShellModule.h"
 
@@ -38,6 +40,8 @@ void registerGame() {
     // Gameplay.
     registerShellComponents(r);
     registerAdsComponents(r);
+    registerPlayerComponents(r);
+    registerEconomyComponents(r);
     registerPopulationComponents(r);
     r.finish();
   });

@@ -1,0 +1,49 @@
+#include "player/Gun.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "player/Aim.h"
+#include "player/BulletCanvas.h"
+
+namespace hc {
+
+void Gun::describe(TypeBuilder<Gun>& t) {
+  t.field("gunPos", &Gun::gunPos).field("gs", &Gun::gs);
+  t.op("Shoot", &Gun::Shoot);
+}
+
+void Gun::start() {
+  AudioSource* own = object().get<AudioSource>();
+  gs = own ? own->handleAs<AudioSource>() : Handle<AudioSource>{};
+}
+
+void Gun::Shoot() {
+  int left = settings().getInt("Bullets");
+  if (left <= 0) {
+    if (Animator* a = object().get<Animator>()) a->Rebind();
+    if (Object* shopObject = scene().find("BulletCanvas"))
+      if (BulletCanvas* shop = shopObject->get<BulletCanvas>()) shop->ShowBulletShop();
+    return;
+  }
+  settings().setInt("Bullets", left - 1);
+  log().info("Remaining Bullets: " + std::to_string(left - 1));
+
+  if (Object* muzzle = gunPos.get())
+    engine().spawn("GunParticles", muzzle->transform().position(), muzzle->transform().rotation());
+  if (AudioSource* s = gs.get()) s->Play();
+
+  Transform& t = transform();
+  auto hit = aim::firstHit(object(), t.position() + glm::vec3(0, 1.5f, 0), t.forward());
+  if (!hit) return;
+  Object* target = aim::struck(*hit);
+  if (!target) return;
+  if (target->compareTag("Car"))
+    target->sendMessage("ApplyDamageCar", hit->point);
+  else
+    target->sendMessage("ApplyDamage", kDamage);
+}
+
+}  // namespace hc

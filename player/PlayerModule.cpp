@@ -1,0 +1,32 @@
+#include "player/PlayerModule.h"
+
+#include "platform/core/Registry.h"
+#include "player/Axe.h"
+#include "player/Blood.h"
+#include "player/BulletCanvas.h"
+#include "player/CastGunRay.h"
+#include "player/Combat.h"
+#include "player/Gun.h"
+#include "player/GunParticles.h"
+#include "player/PlayerController.h"
+#include "player/Punch.h"
+#include "player/Spark.h"
+#include "player/Sword.h"
+
+namespace hc {
+
+void registerPlayerComponents(ComponentRegistry& r) {
+  r.add<PlayerController>("PlayerController");
+  r.add<Combat>("Combat");
+  r.add<Punch>("Punch");
+  r.add<Sword>("Sword");
+  r.add<Axe>("Axe");
+  r.add<Gun>("Gun");
+  r.add<BulletCanvas>("BulletCanvas");
+  r.add<CastGunRay>("CastGunRay");
+  r.add<GunParticles>("GunParticles");
+  r.add<Blood>("Blood");
+  r.add<Spark>("Spark");
+}
+
+}  // namespace hc
