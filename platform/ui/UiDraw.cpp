@@ -53,13 +53,17 @@ void drawImage(ImDrawList& dl, const Image& img, const ScreenRect& r, float scal
   dl.AddRectFilled(tl(f), br(f), col, fullScreen ? 0.0f : rounding);
 }
 
-void drawButtonState(ImDrawList& dl, const Button& b, const ScreenRect& r, float scale, bool hasImage, bool pressed) {
+void drawButtonState(ImDrawList& dl, const Button& b, const ScreenRect& r, float scale, bool hasImage, bool pressed,
+                     bool hovered) {
   const float rounding = std::min(10.0f * scale, std::min(r.w, r.h) * 0.25f);
   if (!hasImage) dl.AddRectFilled(tl(r), br(r), IM_COL32(31, 115, 217, 240), rounding);
   if (!b.interactable) {
     dl.AddRectFilled(tl(r), br(r), IM_COL32(70, 70, 70, 150), rounding);
   } else if (pressed) {
     dl.AddRectFilled(tl(r), br(r), IM_COL32(0, 0, 0, 90), rounding);
+  } else if (hovered) {
+    dl.AddRectFilled(tl(r), br(r), IM_COL32(255, 255, 255, 40), rounding);
+    dl.AddRect(tl(r), br(r), IM_COL32(255, 255, 255, 150), rounding, 0, std::max(1.0f, 3.0f * scale));
   } else {
     // A light top edge gives the button some depth.
     dl.AddRect(tl(r), br(r), IM_COL32(255, 255, 255, 60), rounding, 0, std::max(1.0f, 2.0f * scale));
@@ -122,7 +126,7 @@ void drawText(ImDrawList& dl, ImFont* font, float pixels, const ScreenRect& r, s
   }
 }
 
-void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* pressed) {
+void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* pressed, const Button* hovered) {
   const auto& els = layout.elements();
   for (size_t i = 0; i < els.size(); ++i) {
     const UiElement& e = els[i];
@@ -135,7 +139,7 @@ void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* 
         bool hasImage = i > 0 && els[i - 1].kind == UiElement::Kind::Image &&
                         els[i - 1].component.get() && &els[i - 1].component.get()->object() == &c->object();
         auto& b = static_cast<const Button&>(*c);
-        drawButtonState(dl, b, e.rect, e.scale, hasImage, &b == pressed);
+        drawButtonState(dl, b, e.rect, e.scale, hasImage, &b == pressed, &b == hovered);
         break;
       }
       case UiElement::Kind::Slider: drawSlider(dl, static_cast<const Slider&>(*c), e.rect, e.scale); break;

@@ -19,7 +19,9 @@ class UiLayout;
 class Button;
 class Engine;
 
-void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* pressed = nullptr);
+// `pressed` is drawn held down, `hovered` (under the mouse) lit.
+void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* pressed = nullptr,
+            const Button* hovered = nullptr);
 
 // Text wrapped to the rectangle's width; `alignment` 0 left, 1 centre, 2 right; `middle` centres the lines
 // vertically, else they start at the top. A dark drop shadow keeps it readable over the city.

@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Widgets.h"
 #include "platform/window/InputDevices.h"
 
 #ifndef HC_FONT_DIR
@@ -234,10 +235,16 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
       return pointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up, kMousePointer, toScreen(e.button.x, e.button.y), false);
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      mouseSeen_ = true;
+      mouse_ = toScreen(e.motion.x, e.motion.y);
       return pointer(Phase::Move, kMousePointer, toScreen(e.motion.x, e.motion.y), false);
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseSeen_ = false;
+      return false;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      mouseSeen_ = false;  // a touch screen: nothing hovers
       Phase ph = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
       glm::vec2 p(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
       // Finger ids are SDL's; keep them apart from the mouse's.
@@ -271,7 +278,9 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   touch_.draw(dl, hudFont_, size);
-  drawUi(layout_, dl, hudFont_, pointer_.pressedButton());
+  const Button* hovered = mouseSeen_ && !forPicture && !ads_.fullScreenUp() ? layout_.buttonAt(mouse_) : nullptr;
+  if (hovered && !hovered->pressable()) hovered = nullptr;
+  drawUi(layout_, dl, hudFont_, pointer_.pressedButton(), hovered);
   labels_.draw(dl, hudFont_, size.y, labelScale);
   ads_.draw(dl, hudFont_, size);
   if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
