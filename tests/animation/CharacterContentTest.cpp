@@ -52,10 +52,22 @@ class StrikeRecorder : public Component {
   }
 };
 
+// A gun with no bullets: the shot resets the animation, as the game's gun does.
+class EmptyGun : public Component {
+ public:
+  int shots = 0;
+  void Shoot() {
+    ++shots;
+    object().get<Animator>()->Rebind();
+  }
+  static void describe(TypeBuilder<EmptyGun>& t) { t.op("Shoot", &EmptyGun::Shoot); }
+};
+
 class CharacterContent : public ::testing::Test {
  protected:
   void SetUp() override {
     ComponentRegistry::instance().add<StrikeRecorder>("TestStrikeRecorder");
+    ComponentRegistry::instance().add<EmptyGun>("TestEmptyGun");
     ComponentRegistry::instance().finish();
     figure = w.content().instantiate(w.scene(), "CharacterRig", glm::vec3(5, 0, 5), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     ASSERT_NE(figure, nullptr) << w.log().texts().back();
@@ -121,6 +133,15 @@ TEST_F(CharacterContent, AttacksCallTheirOperationsDuringTheStrikeAndReturnToIdl
     EXPECT_EQ(recorder->ops(), c.ops);
     EXPECT_EQ(anim->currentState(), "Idle");
   }
+}
+
+TEST_F(CharacterContent, AGunThatResetsTheAnimationFromItsShotEndsTheBurstThere) {
+  auto* gun = figure->add<EmptyGun>();
+  anim->SetTrigger("MP5");
+  w.step(60);
+  EXPECT_EQ(gun->shots, 1) << "the burst's later shots belong to the pass that was reset";
+  EXPECT_EQ(anim->currentState(), "Idle");
+  EXPECT_NEAR(forwardOf("Body/RightArm/RightHand"), 0.0f, 0.05f) << "the gun arm is back at rest";
 }
 
 TEST_F(CharacterContent, APunchSwitchesTheFistOnOnlyWhileTheArmIsOut) {
