@@ -374,6 +374,11 @@ bool loadBakedTiles(const std::string& path, uint64_t key, BakedTiles& out, std:
       return false;
     }
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
+    if (!data) {
+      error = "too large to read";
+      out.tiles.clear();
+      return false;
+    }
     DtTileData tile(data, size);
     f.read(reinterpret_cast<char*>(data), size);
     if (!f) {

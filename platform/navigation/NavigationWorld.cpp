@@ -201,7 +201,10 @@ bool NavigationWorld::bake(const NavGeometry& g) {
   auto t0 = std::chrono::steady_clock::now();
   // Agents leave the old mesh; they rejoin the new one where they stand, keeping their destinations.
   for (auto& h : impl_->agents)
-    if (NavMeshAgent* a = h.get()) leave(*a);
+    if (NavMeshAgent* a = h.get()) {
+      leave(*a);
+      a->placementFailed_ = false;  // the new mesh may reach where the old one did not
+    }
   impl_->crowd.reset();
   impl_->query.reset();
   impl_->mesh.reset();

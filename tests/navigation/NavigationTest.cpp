@@ -165,6 +165,20 @@ TEST_F(NavigationTest, StopHoldsTheAgentOnItsPathAndResumeCarriesOn) {
   EXPECT_LT(flat(a.transform().position(), {10, 0, 0}), 0.1f);
 }
 
+TEST_F(NavigationTest, GameSpeedZeroFreezesAgents) {
+  ground();
+  NavMeshAgent& a = agent({-10, 0, 0});
+  a.setDestination({10, 0, 0});
+  w.step(30);
+  w.engine().setTimeScale(0.0f);
+  glm::vec3 held = a.transform().position();
+  w.step(60);
+  EXPECT_EQ(a.transform().position(), held);
+  w.engine().setTimeScale(1.0f);
+  w.step(30);
+  EXPECT_GT(a.transform().position().x, held.x + 0.5f);
+}
+
 TEST_F(NavigationTest, StoppingDistanceIsHonoured) {
   ground();
   NavMeshAgent& a = agent({-8, 0, 0});
@@ -329,6 +343,29 @@ TEST_F(NavigationTest, SceneWithNothingWalkableSaysSoAndAgentsStay) {
   EXPECT_TRUE(nav().hasMesh());
   walk(a, 10);
   EXPECT_LT(flat(a.transform().position(), {5, 0, 0}), 0.1f);
+}
+
+TEST_F(NavigationTest, AgentOffTheMeshWaitsSaysSoOnceAndJoinsWhenTheMeshReachesIt) {
+  ground();
+  NavMeshAgent& a = agent({100, 0, 100});
+  w.step(30);
+  EXPECT_FALSE(a.isOnNavMesh());
+  EXPECT_EQ(w.log().count("Navigation: the agent on \"Walker\" at (100.00, 0.00, 100.00) is not near the navigation "
+                          "mesh; it waits there"),
+            1);
+  EXPECT_EQ(a.transform().position(), glm::vec3(100, 0, 100));
+
+  // Ground laid under it and baked again: it stands on the new mesh and walks.
+  Object& far = w.object("FarGround");
+  far.transform().setPosition({100, 0, 100});
+  far.add<PlaneCollider>()->size = {20, 20};
+  w.wake(far);
+  ASSERT_TRUE(nav().rebuild());
+  w.step();
+  EXPECT_TRUE(a.isOnNavMesh());
+  a.setDestination({105, 0, 100});
+  walk(a, 10);
+  EXPECT_LT(flat(a.transform().position(), {105, 0, 100}), 0.1f);
 }
 
 TEST_F(NavigationTest, DynamicBodiesAndTriggersAreNotBakedIn) {
