@@ -92,6 +92,18 @@ glm::vec3 Camera::worldToViewportPoint(glm::vec3 world) const {
 }
 Ray Camera::screenPointToRay(glm::vec2 p) const { return screenPointToRay(p, Screen::of(engine()).size()); }
 
+glm::mat4 subRectProjection(const glm::mat4& projection, glm::vec4 whole, glm::vec4 part) {
+  if (whole.z <= 0 || whole.w <= 0 || part.z <= 0 || part.w <= 0) return projection;
+  float nx0 = 2.0f * (part.x - whole.x) / whole.z - 1.0f, nx1 = 2.0f * (part.x + part.z - whole.x) / whole.z - 1.0f;
+  float ny0 = 2.0f * (part.y - whole.y) / whole.w - 1.0f, ny1 = 2.0f * (part.y + part.w - whole.y) / whole.w - 1.0f;
+  glm::mat4 m(1.0f);
+  m[0][0] = 2.0f / (nx1 - nx0);
+  m[3][0] = -(nx0 + nx1) / (nx1 - nx0);
+  m[1][1] = 2.0f / (ny1 - ny0);
+  m[3][1] = -(ny0 + ny1) / (ny1 - ny0);
+  return m * projection;
+}
+
 void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView).field("nearClipPlane", &Camera::nearClipPlane);
   t.field("farClipPlane", &Camera::farClipPlane).field("rect", &Camera::rect).field("depth", &Camera::depth);

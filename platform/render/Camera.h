@@ -60,4 +60,9 @@ class Camera : public Component {
   static void describe(TypeBuilder<Camera>& t);
 };
 
+// The projection that draws the sub-rectangle `part` of a camera's rectangle `whole` (both x, y, w, h in
+// pixels) as if it were the whole view: the tiles of a picture larger than any framebuffer then fit
+// together exactly. Depth is left as it was.
+glm::mat4 subRectProjection(const glm::mat4& projection, glm::vec4 whole, glm::vec4 part);
+
 }  // namespace hc

@@ -226,10 +226,15 @@ void GameWindow::frame(float dt) {
     return;
   }
   inFrame_ = true;
+  const uint64_t start = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   pollEvents();
   engine_.frame(dt);
-  if (window_) drawFrame();
-  stats_.record(dt, renderer_.stats());
+  uint64_t workEnd = start;
+  if (window_) workEnd = drawFrame();
+  stats_.record(lastFrameStart_ ? static_cast<float>(static_cast<double>(start - lastFrameStart_) / freq) : dt,
+                static_cast<float>(static_cast<double>(workEnd - start) / freq), renderer_.stats());
+  lastFrameStart_ = start;
   inFrame_ = false;
 }
 
@@ -251,9 +256,9 @@ void GameWindow::drawPicture(const RenderTarget& target) {
 #endif
 }
 
-void GameWindow::drawFrame() {
+uint64_t GameWindow::drawFrame() {
   updateDrawableSize();
-  if (drawW_ <= 0 || drawH_ <= 0) return;
+  if (drawW_ <= 0 || drawH_ <= 0) return SDL_GetPerformanceCounter();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (Scene* s = engine_.scene()) {
     renderer_.render(*s, RenderTarget::whole(drawW_, drawH_), static_cast<float>(engine_.realTime()));
@@ -270,7 +275,9 @@ void GameWindow::drawFrame() {
   }
 #endif
   stats_.draw(drawW_, drawH_);
+  const uint64_t workEnd = SDL_GetPerformanceCounter();  // what follows is waiting for the display
   SDL_GL_SwapWindow(window_);
+  return workEnd;
 }
 
 void GameWindow::run() {

@@ -63,7 +63,8 @@ class GameWindow {
 
  private:
   void pollEvents();
-  void drawFrame();
+  // Draws and swaps; returns the moment the frame's work was done, before the swap waited.
+  uint64_t drawFrame();
   void updateDrawableSize();
 
   Engine& engine_;
@@ -77,7 +78,7 @@ class GameWindow {
   StatsOverlay stats_;
   std::unique_ptr<GlCapture> capture_;
   std::unique_ptr<UiLayer> ui_;
-  uint64_t lastCounter_ = 0;
+  uint64_t lastCounter_ = 0, lastFrameStart_ = 0;
 };
 
 }  // namespace hc

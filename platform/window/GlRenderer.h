@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/render/Camera.h"
 
 namespace hc {
 
@@ -54,9 +55,5 @@ class GlRenderer {
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
 };
-
-// The projection that draws the sub-rectangle `part` of a camera's rectangle `whole` (both pixels) as if
-// it were the whole view: tiles of one camera then fit together exactly.
-glm::mat4 subRectProjection(const glm::mat4& projection, glm::vec4 whole, glm::vec4 part);
 
 }  // namespace hc

@@ -92,8 +92,9 @@ void StatsOverlay::shutdown() {
   prog_ = vbo_ = vao_ = 0;
 }
 
-void StatsOverlay::record(float frameSeconds, const RenderStats& stats) {
+void StatsOverlay::record(float frameSeconds, float workSeconds, const RenderStats& stats) {
   frames_[static_cast<size_t>(next_)] = frameSeconds;
+  work_[static_cast<size_t>(next_)] = workSeconds;
   next_ = (next_ + 1) % kHistory;
   count_ = std::min(count_ + 1, kHistory);
   last_ = stats;
@@ -101,16 +102,19 @@ void StatsOverlay::record(float frameSeconds, const RenderStats& stats) {
 
 void StatsOverlay::draw(int width, int height) {
   if (!shown_ || !prog_ || width <= 0 || height <= 0) return;
-  float sum = 0, worst = 0;
+  float sum = 0, worst = 0, work = 0;
   for (int i = 0; i < count_; ++i) {
     sum += frames_[static_cast<size_t>(i)];
+    work += work_[static_cast<size_t>(i)];
     worst = std::max(worst, frames_[static_cast<size_t>(i)]);
   }
-  float avg = count_ ? sum / static_cast<float>(count_) : 0.0f;
+  float n = static_cast<float>(std::max(count_, 1));
+  float avg = sum / n;
   char text[256];
-  std::snprintf(text, sizeof text, "frame %.2f ms (%.0f fps)  worst %.2f ms\ndraw calls %d  instances %d  cameras %d",
-                avg * 1000.0f, avg > 0 ? 1.0f / avg : 0.0f, worst * 1000.0f, last_.drawCalls, last_.instances,
-                last_.cameras);
+  std::snprintf(text, sizeof text,
+                "frame %.2f ms (%.0f fps)  work %.2f ms  worst %.2f ms\ndraw calls %d  instances %d  cameras %d",
+                avg * 1000.0f, avg > 0 ? 1.0f / avg : 0.0f, work / n * 1000.0f, worst * 1000.0f, last_.drawCalls,
+                last_.instances, last_.cameras);
 
   const float scale = std::max(1.0f, std::round(static_cast<float>(height) / 540.0f));
   const float pad = 6.0f, x0 = 8.0f, y0 = 8.0f;

@@ -80,6 +80,28 @@ TEST(CameraProjection, ScreenPointToRayGoesBackThroughThePoint) {
   EXPECT_GT(glm::dot(toPoint, r.direction), 0.99999f);
 }
 
+// A capture tile's projection: the tile [960, 1440] x [540, 810] of a 1920 x 1080 view, a quarter of its
+// width and height. A point the whole view puts at normalised (0.25, 0.25) is the tile's middle, (0.5, 0.5)
+// its top-right corner, and the view's bottom-left corner (-1, -1) is two tiles beyond the tile's own
+// (-5, -5); the same holds before the division by w, and depth is untouched.
+TEST(CameraProjection, TileProjectionMapsTheTileOntoTheWholeView) {
+  const glm::mat4 projection = glm::mat4(1.0f);  // the whole view's clip space is its normalised space here
+  const glm::vec4 whole{0, 0, 1920, 1080}, tile{960, 540, 480, 270};
+  const glm::mat4 sub = subRectProjection(projection, whole, tile);
+  struct Pt {
+    glm::vec4 clip, want;
+  };
+  for (const Pt& p : {Pt{{0.25f, 0.25f, 0.3f, 1}, {0, 0, 0.3f, 1}}, Pt{{0.5f, 0.5f, -0.2f, 1}, {1, 1, -0.2f, 1}},
+                      Pt{{-1, -1, 0, 1}, {-5, -5, 0, 1}}, Pt{{1, 1, 0.5f, 2}, {2, 2, 0.5f, 2}}}) {
+    glm::vec4 got = sub * p.clip;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], p.want[i], 1e-5f) << "component " << i;
+  }
+  // The whole rectangle as its own tile changes nothing.
+  const glm::mat4 same = subRectProjection(projection, whole, whole);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(same[c][r], projection[c][r], 1e-6f);
+}
+
 TEST(CameraProjection, ScreenFollowsTheWindowSize) {
   test::TestWorld w;
   Screen::of(w.engine()).width = 1280;
