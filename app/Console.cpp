@@ -383,9 +383,6 @@ std::string Console::answer(const Words& w) {
     auto hit = world->raycast(from, dir);
     Object* o = hit ? hit->object.get() : nullptr;
     if (!o) return ok("none");
-    // The unlimited ray spans the whole world, which leaves its distance a few millionths off; a second ray
-    // just past the hit measures it again, finely.
-    if (auto near = world->raycast(from, dir, hit->distance + 1.0f); near && near->object.get() == o) hit = near;
     return ok(o->path() + " " + realText(hit->distance));
   }
   if (cmd == "find") return doFind(w);

@@ -29,7 +29,7 @@ constexpr const char* kCar = R"({
   ]
 })";
 
-TEST(CarContent, ACarFromContentDrivesOnceControlledAndStarted) {
+TEST(CarFromContent, LoadsWithItsWheelsAndDrivesOnceControlledAndStarted) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("hc-car-content-" + std::to_string(::getpid()));
   fs::create_directories(root / "templates");
