@@ -153,10 +153,12 @@ TEST_F(Particles, HitEffectTemplatesEmitOnSpawnAndAreSpentWithinTheirCopysLife) 
     collect(*copy);
     ASSERT_FALSE(emitters.empty());
     for (auto* p : emitters) EXPECT_FALSE(p->particles().empty());
+    ObjectHandle handle = copy->handle();
     w.step(static_cast<int>(life * 60) - 1);
+    ASSERT_TRUE(handle.get()) << "the copy lives its time";
     for (auto* p : emitters) EXPECT_FALSE(p->isAlive()) << "spent a frame before the copy goes: nothing is cut off";
-    w.scene().destroy(*copy);
-    w.step();
+    w.step(2);
+    EXPECT_FALSE(handle.get()) << "and then removes itself";
   }
 }
 

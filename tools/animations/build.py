@@ -327,21 +327,24 @@ UP = (-90, 0, 0)  # turns an emitter's forward axis to point up
 
 
 def effect_templates():
-    """The hit effects. Each copy is removed a fixed time after it is spawned (0.1 s, 0.5 s and 1 s), so
-    every particle's life, jitter included, ends before that."""
+    """The hit effects. Each carries the component of its name, which removes the copy a fixed time after it
+    is spawned (0.1 s, 0.5 s and 1 s): every particle's life, jitter included, ends before that."""
     gun = {"name": "GunParticles", "components": [
+        {"type": "GunParticles"},
         emitter(burst=16, speed=7, speedJitter=0.4, spread=14, lifetime=0.06, lifetimeJitter=0.2,
                 startSize=0.16, endSize=0.03, startColor=[1, 0.92, 0.55, 1], endColor=[1, 0.45, 0.1, 0])],
         "children": [{"name": "Smoke", "components": [
             emitter(burst=6, speed=1.5, speedJitter=0.5, spread=35, lifetime=0.06, lifetimeJitter=0.2,
                     startSize=0.1, endSize=0.25, startColor=[0.7, 0.7, 0.7, 0.5], endColor=[0.5, 0.5, 0.5, 0])]}]}
     blood = {"name": "Blood", "components": [
+        {"type": "Blood"},
         {"type": "AudioSource", "clip": "punch", "playOnAwake": True, "spatialBlend": 1, "minDistance": 2,
          "maxDistance": 60}],
         "children": [{"name": "Spray", "rotation": list(UP), "components": [
             emitter(burst=26, speed=2.6, speedJitter=0.5, spread=70, gravity=1, lifetime=0.35, lifetimeJitter=0.25,
                     startSize=0.09, endSize=0.04, startColor=[0.62, 0.02, 0.02, 1], endColor=[0.35, 0, 0, 0.5])]}]}
     spark = {"name": "Spark", "components": [
+        {"type": "Spark"},
         {"type": "AudioSource", "clip": "crash", "volume": 0.6, "playOnAwake": True, "spatialBlend": 1,
          "minDistance": 3, "maxDistance": 80}],
         "children": [{"name": "Sparks", "rotation": list(UP), "components": [
