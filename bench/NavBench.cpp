@@ -1,7 +1,8 @@
 // The navigation bake: how long a scene's navigation mesh takes to bake from its static geometry, the
 // cost that holds a scene's first frame. `--scene NAME` bakes a scene of the game's content (default
-// "Main"); `--flat SIZE` bakes a bare ground SIZE units across instead. The bake is repeated and the
-// median reported; nothing is read from or written to a stored mesh.
+// "Main"); `--flat SIZE` bakes a ground SIZE units across instead, with `--blocks N` a grid of N x N
+// buildings on it (20 x 20 units, 12-unit streets between them, 6 to 40 high). The bake is repeated and
+// the median reported; nothing is read from or written to a stored mesh.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PlaneCollider.h"
 
 namespace hc::bench {
@@ -31,6 +33,7 @@ std::string stringArg(const Args& args, const std::string& name, const std::stri
 int navbake(const Args& args) {
   const int runs = static_cast<int>(std::max(1LL, intArg(args, "--runs", 5)));
   const long long flat = intArg(args, "--flat", 0);
+  const long long blocks = intArg(args, "--blocks", 0);
   std::string sceneName = stringArg(args, "--scene", "Main");
 
   registerGame();
@@ -46,6 +49,14 @@ int navbake(const Args& args) {
     engine.setScene(std::make_unique<Scene>(engine, sceneName));
     Object& g = engine.scene()->create("Ground");
     g.add<PlaneCollider>()->size = {static_cast<float>(flat), static_cast<float>(flat)};
+    const float pitch = 32.0f, first = -0.5f * pitch * static_cast<float>(blocks - 1);
+    for (long long i = 0; i < blocks * blocks; ++i) {
+      float h = 6.0f + static_cast<float>((i * 37) % 35);
+      Object& b = engine.scene()->create("Building");
+      b.transform().setPosition({first + pitch * static_cast<float>(i % blocks), h * 0.5f, first + pitch * static_cast<float>(i / blocks)});
+      b.add<BoxCollider>()->size = {20.0f, h, 20.0f};
+    }
+    if (blocks > 0) sceneName += "x" + std::to_string(blocks * blocks);
   } else {
     engine.loadScene(sceneName);
     if (!engine.scene() || engine.scene()->name() != sceneName) {

@@ -18,7 +18,10 @@ constexpr int kTargetFailed = 1, kTargetValid = 2;
 
 bool NavMeshAgent::setDestination(glm::vec3 target) {
   if (!isActiveAndEnabled()) return false;
-  if (wantsTarget_ && glm::distance(target, target_) < kSameDestination) return true;
+  // The same destination again is no news, unless the agent was there and has since been pushed away.
+  if (wantsTarget_ && glm::distance(target, target_) < kSameDestination &&
+      (!arrived_ || glm::distance(transform().position(), arrivedAt_) < 2.0f * kSameDestination))
+    return true;
   target_ = target;
   wantsTarget_ = true;
   targetSent_ = false;

@@ -454,6 +454,7 @@ void NavigationWorld::sendTarget(NavMeshAgent& a) {
 
 void NavigationWorld::arrive(NavMeshAgent& a) {
   a.arrived_ = true;
+  a.arrivedAt_ = a.transform().position();
   if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(glm::vec3(0.0f));
   impl_->crowd->resetMoveTarget(a.crowdIndex_);
   dtCrowdAgent* e = impl_->crowd->getEditableAgent(a.crowdIndex_);

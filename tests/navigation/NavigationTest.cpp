@@ -283,6 +283,25 @@ TEST_F(NavigationTest, MovingTheObjectPutsTheAgentThere) {
   EXPECT_LT(flat(a.transform().position(), {10, 0, 10}), 0.1f);
 }
 
+TEST_F(NavigationTest, AskingForTheSameDestinationAgainAfterBeingMovedOffItGoesBack) {
+  ground();
+  NavMeshAgent& a = agent({0, 0, 0});
+  const glm::vec3 goal(5, 0, 0);
+  a.setDestination(goal);
+  walk(a, 10);
+  ASSERT_LT(flat(a.transform().position(), goal), 0.1f);
+  // Asked again where it stands: nothing to do.
+  a.setDestination(goal);
+  w.step();
+  EXPECT_FALSE(a.hasPath() || a.pathPending());
+  // Knocked 3 units away, the same request takes it back.
+  a.transform().setPosition({5, 0, 3});
+  w.step();
+  a.setDestination(goal);
+  walk(a, 10);
+  EXPECT_LT(flat(a.transform().position(), goal), 0.1f);
+}
+
 TEST_F(NavigationTest, AgentsPassEachOtherWithoutWalkingThroughEachOther) {
   ground();
   NavMeshAgent& a = agent({-6, 0, 0}, "A");
