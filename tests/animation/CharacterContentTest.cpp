@@ -3,6 +3,7 @@
 // opens and shuts, and the menus' fades play while the game is paused.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/Animator.h"
@@ -277,6 +278,34 @@ TEST(RootMotion, AWalkCarriesTheFigureForwardThroughItsMoverAndAWallStopsIt) {
   EXPECT_GT(blocked->transform().position().z, 2.5f);
   EXPECT_NEAR(floating->transform().position().z, 1.3f * 5, 0.1f);
   EXPECT_FLOAT_EQ(floating->transform().position().y, 5.0f);
+}
+
+TEST(AnimatedTemplates, EveryTemplateThatAnimatesHasTheLimbsItsClipsMove) {
+  test::TestWorld w;
+  int animated = 0;
+  for (const std::string& name : w.content().templateNames()) {
+    Object* copy = w.content().instantiate(w.scene(), name, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    if (!copy) continue;  // what fails to load is the content loader's test
+    std::vector<Animator*> anims;
+    std::function<void(Object&)> collect = [&](Object& o) {
+      if (auto* a = o.get<Animator>()) anims.push_back(a);
+      for (size_t i = 0; i < o.transform().childCount(); ++i) collect(*o.transform().child(i));
+    };
+    collect(*copy);
+    for (Animator* a : anims)
+      if (!a->controller.empty()) {
+        ++animated;
+        EXPECT_TRUE(a->hasController()) << name;
+      }
+    w.scene().destroy(*copy);
+  }
+  w.step();
+  EXPECT_GT(animated, 0);
+  for (const auto& t : w.log().texts()) {
+    EXPECT_EQ(t.find("which the rig does not have"), std::string::npos) << t;
+    EXPECT_EQ(t.find("animations/"), std::string::npos) << t;
+    EXPECT_EQ(t.find("has no state"), std::string::npos) << t;
+  }
 }
 
 TEST(CarContent, OpenSwingsTheDoorsOutAndShutsThemAgain) {
