@@ -85,6 +85,7 @@ struct NavigationWorld::Impl {
   CrowdPtr crowd;
   dtQueryFilter filter;
   int crowdCapacity = 0;
+  int inCrowd = 0;  // agents placed in the crowd
   float crowdMaxRadius = 0.0f;
   std::vector<Handle<NavMeshAgent>> agents;  // enabled agents, in or waiting to join the crowd
   std::vector<Handle<NavMeshAgent>> byCrowdIndex;  // crowd slot -> agent

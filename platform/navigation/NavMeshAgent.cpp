@@ -12,8 +12,7 @@ namespace {
 // A destination this close to the one being followed is the same one: the walkers that chase a moving
 // car ask every frame, and re-planning for a few centimetres would only cost.
 constexpr float kSameDestination = 0.1f;
-// DetourCrowd's request states (DetourCrowd.h, MoveRequestState).
-constexpr int kTargetFailed = 1, kTargetValid = 2;
+using PathState = NavigationWorld::PathState;
 }  // namespace
 
 bool NavMeshAgent::setDestination(glm::vec3 target) {
@@ -40,7 +39,7 @@ void NavMeshAgent::resetPath() {
 
 float NavMeshAgent::remainingDistance() const {
   if (!wantsTarget_ || arrived_ || targetFailed_) return 0.0f;
-  if (world_ && crowdIndex_ >= 0 && world_->agentTargetState(*this) == kTargetValid) return world_->pathLength(*this);
+  if (world_ && crowdIndex_ >= 0 && world_->agentPathState(*this) == PathState::Valid) return world_->pathLength(*this);
   return glm::distance(transform().position(), target_);
 }
 
@@ -51,14 +50,14 @@ glm::vec3 NavMeshAgent::velocity() const {
 
 bool NavMeshAgent::hasPath() const {
   return wantsTarget_ && !arrived_ && !targetFailed_ && crowdIndex_ >= 0 && world_ &&
-         world_->agentTargetState(*this) == kTargetValid;
+         world_->agentPathState(*this) == PathState::Valid;
 }
 
 bool NavMeshAgent::pathPending() const {
   if (!wantsTarget_ || arrived_ || targetFailed_) return false;
   if (!world_ || crowdIndex_ < 0 || !targetSent_) return true;
-  int s = world_->agentTargetState(*this);
-  return s != kTargetValid && s != kTargetFailed;
+  PathState s = world_->agentPathState(*this);
+  return s != PathState::Valid && s != PathState::Failed;
 }
 
 void NavMeshAgent::onEnable() {

@@ -106,6 +106,7 @@ bool NavigationWorld::Impl::adopt(BakedTiles&& baked, std::string& error) {
     return false;
   }
   crowd.reset();
+  inCrowd = 0;
   query = std::move(q);
   mesh = std::move(m);
   return true;
@@ -206,6 +207,7 @@ bool NavigationWorld::bake(const NavGeometry& g) {
       a->placementFailed_ = false;  // the new mesh may reach where the old one did not
     }
   impl_->crowd.reset();
+  impl_->inCrowd = 0;
   impl_->query.reset();
   impl_->mesh.reset();
   lastBake_ = BakeStats{};
@@ -309,6 +311,7 @@ bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
   for (auto& h : impl_->agents)
     if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) moving.push_back(a);
   impl_->crowd = std::move(c);
+  impl_->inCrowd = 0;
   impl_->crowdCapacity = capacity;
   impl_->crowdMaxRadius = maxRadius;
   impl_->byCrowdIndex.assign(static_cast<size_t>(capacity), {});
@@ -323,9 +326,7 @@ bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
 
 bool NavigationWorld::ensureCrowd(float radius) {
   Impl& w = *impl_;
-  int inCrowd = 0;
-  for (auto& h : w.agents)
-    if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) ++inCrowd;
+  const int inCrowd = w.inCrowd;
   if (w.crowd && radius <= w.crowdMaxRadius && inCrowd < w.crowdCapacity) return true;
   int capacity = std::max(kFirstCrowdCapacity, w.crowdCapacity);
   while (capacity <= inCrowd) capacity *= 2;
@@ -376,6 +377,7 @@ void NavigationWorld::join(NavMeshAgent& a) {
     return;
   }
   a.crowdIndex_ = idx;
+  ++w.inCrowd;
   w.byCrowdIndex[static_cast<size_t>(idx)] = a.handleAs<NavMeshAgent>();
   a.crowdPosition_ = onMesh;
   a.wasStopped_ = a.isStopped;
@@ -389,6 +391,7 @@ void NavigationWorld::leave(NavMeshAgent& a) {
   Impl& w = *impl_;
   if (a.crowdIndex_ >= 0 && w.crowd) {
     w.crowd->removeAgent(a.crowdIndex_);
+    --w.inCrowd;
     if (static_cast<size_t>(a.crowdIndex_) < w.byCrowdIndex.size()) w.byCrowdIndex[static_cast<size_t>(a.crowdIndex_)] = {};
   }
   a.crowdIndex_ = -1;
@@ -571,9 +574,14 @@ float NavigationWorld::pathLength(const NavMeshAgent& a) const {
   return total;
 }
 
-int NavigationWorld::agentTargetState(const NavMeshAgent& a) const {
-  if (!impl_->crowd || a.crowdIndex_ < 0) return -1;
-  return impl_->crowd->getAgent(a.crowdIndex_)->targetState;
+NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a) const {
+  if (!impl_->crowd || a.crowdIndex_ < 0) return PathState::None;
+  switch (impl_->crowd->getAgent(a.crowdIndex_)->targetState) {
+    case DT_CROWDAGENT_TARGET_NONE: return PathState::None;
+    case DT_CROWDAGENT_TARGET_FAILED: return PathState::Failed;
+    case DT_CROWDAGENT_TARGET_VALID: return PathState::Valid;
+    default: return PathState::Pending;  // requesting, queued, being searched
+  }
 }
 
 glm::vec3 NavigationWorld::agentVelocity(const NavMeshAgent& a) const {

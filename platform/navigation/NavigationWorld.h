@@ -61,7 +61,8 @@ class NavigationWorld : public SceneSystem {
   void agentEnabled(NavMeshAgent& a);
   void agentDisabled(NavMeshAgent& a);
   float pathLength(const NavMeshAgent& a) const;
-  int agentTargetState(const NavMeshAgent& a) const;  // the crowd's request state, or -1 when not in it
+  enum class PathState { None, Pending, Valid, Failed };
+  PathState agentPathState(const NavMeshAgent& a) const;  // None when it is not in the crowd
   glm::vec3 agentVelocity(const NavMeshAgent& a) const;
 
   struct Impl;

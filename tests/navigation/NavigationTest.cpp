@@ -318,6 +318,30 @@ TEST_F(NavigationTest, AgentsPassEachOtherWithoutWalkingThroughEachOther) {
   EXPECT_LT(flat(b.transform().position(), {-6, 0, 0}), 0.5f);
 }
 
+TEST_F(NavigationTest, ACrowdLargerThanTheFirstOneAndAWideAgentAllWalk) {
+  ground({80, 80});
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 100; ++i) {
+    NavMeshAgent& a = agent({-27.0f + 3.0f * static_cast<float>(i % 10), 0, -30.0f + 3.0f * static_cast<float>(i / 10)},
+                            "Walker" + std::to_string(i));
+    crowd.push_back(&a);
+  }
+  w.step();
+  // One wider than any before it joins after the others are walking.
+  NavMeshAgent& wide = agent({30, 0, -30}, "Wide");
+  wide.radius = 3.0f;
+  for (NavMeshAgent* a : crowd) a->setDestination(a->transform().position() + glm::vec3(0, 0, 30));
+  wide.setDestination({30, 0, 0});
+  w.step(60 * 12);
+  int there = 0;
+  for (NavMeshAgent* a : crowd) {
+    EXPECT_TRUE(a->isOnNavMesh());
+    there += a->transform().position().z > -2.0f;
+  }
+  EXPECT_GE(there, 95) << "a crowd of 100 walking 30 units in 12 s";
+  EXPECT_GT(wide.transform().position().z, -5.0f);
+}
+
 TEST_F(NavigationTest, UnreachableDestinationTakesTheAgentAsNearAsItCanGet) {
   ground();
   // A pen of four walls round (0, 0, 10): the inside cannot be reached.
