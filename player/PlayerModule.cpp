@@ -10,6 +10,7 @@
 #include "player/GunParticles.h"
 #include "player/PlayerController.h"
 #include "player/Punch.h"
+#include "player/ShowGunTarget.h"
 #include "player/Spark.h"
 #include "player/Sword.h"
 
@@ -24,6 +25,7 @@ void registerPlayerComponents(ComponentRegistry& r) {
   r.add<Gun>("Gun");
   r.add<BulletCanvas>("BulletCanvas");
   r.add<CastGunRay>("CastGunRay");
+  r.add<ShowGunTarget>("ShowGunTarget");
   r.add<GunParticles>("GunParticles");
   r.add<Blood>("Blood");
   r.add<Spark>("Spark");

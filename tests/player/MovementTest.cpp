@@ -87,6 +87,19 @@ TEST_F(MovementTest, ForwardWithLeftWalksACircle) {
   EXPECT_LT(glm::length(pos()), 0.1f) << "back where it started";
 }
 
+TEST_F(MovementTest, TheOnScreenPadWalksLikeTheKeys) {
+  // The pad holds the same keys in Input; keyboard and pad holding W together walk at one speed.
+  Input& in = w.engine().input();
+  in.holdKey(Key::W, KeySource::TouchControls, true);
+  w.step(30);
+  in.holdKey(Key::W, KeySource::Keyboard, true);
+  w.step(30);
+  in.holdKey(Key::W, KeySource::TouchControls, false);
+  in.holdKey(Key::W, KeySource::Keyboard, false);
+  w.step(10);
+  EXPECT_LT(glm::distance(pos(), glm::vec3(0, 0, 5)), 1e-3f);
+}
+
 TEST_F(MovementTest, NothingMovesWhileTheGameIsPaused) {
   w.engine().setTimeScale(0);
   hold({Key::W, Key::D}, 30);

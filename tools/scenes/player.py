@@ -59,8 +59,9 @@ def weapons():
 
 def player_life():
     """The player's life: the `Ped` that pedestrians and enemies also carry, and the trigger volume that
-    fists and weapons hit (built by the city's population code; it goes here on the player object)."""
-    return []
+    fists and weapons hit. The city's population module says what they are, when it is in the build."""
+    population = sys.modules.get("population")
+    return population.player_life() if population and hasattr(population, "player_life") else []
 
 
 def plain_figure():
