@@ -55,6 +55,7 @@ void installServices(Engine& engine) {
   installPhysics(engine);
   installNavigation(engine);
   installAdSdk(engine);
+  installUi(engine);
 }
 
 }  // namespace hc

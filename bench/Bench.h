@@ -12,6 +12,7 @@ int core(const Args& args);
 int physics(const Args& args);
 int navbake(const Args& args);
 int anim(const Args& args);
+int ui(const Args& args);
 
 inline double nowSeconds() {
   using namespace std::chrono;

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
       {"physics", hc::bench::physics},
       {"navbake", hc::bench::navbake},
       {"anim", hc::bench::anim},
+      {"ui", hc::bench::ui},
   };
   if (argc >= 2) {
     hc::bench::Args args(argv + 2, argv + argc);

@@ -17,13 +17,31 @@ bool insideAnotherCanvas(const Object& o) {
 }
 }  // namespace
 
+CanvasIndex& CanvasIndex::of(Scene& scene) {
+  // Made with the scene (installUi); here only for scenes built without the game's services.
+  if (CanvasIndex* i = scene.system<CanvasIndex>()) return *i;
+  return scene.addSystem(std::make_unique<CanvasIndex>());
+}
+
+void CanvasIndex::add(Canvas& c) {
+  Handle<Canvas> h = c.handleAs<Canvas>();
+  if (std::find(canvases_.begin(), canvases_.end(), h) == canvases_.end()) canvases_.push_back(h);
+}
+
+const std::vector<Handle<Canvas>>& CanvasIndex::canvases() {
+  std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h.get(); });
+  return canvases_;
+}
+
 void UiLayout::build(Scene& scene, glm::vec2 screen) {
   elements_.clear();
   canvases_.clear();
   screen_ = screen;
-  for (Object* o : scene.findWithComponent(typeOf<Canvas>())) {
-    Canvas* c = o->get<Canvas>();
-    if (c && c->shown() && !insideAnotherCanvas(*o)) canvases_.push_back(c);
+  if (CanvasIndex* index = scene.system<CanvasIndex>()) {
+    for (const Handle<Canvas>& h : index->canvases()) {
+      Canvas* c = h.get();
+      if (c && c->shown() && !insideAnotherCanvas(c->object())) canvases_.push_back(c);
+    }
   }
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hc {
 
-class Scene;
 class Component;
 class Button;
 class Slider;
@@ -26,6 +26,19 @@ struct UiElement {
   Handle<Slider> slider;        // likewise for sliders
   float scale = 1.0f;           // screen height / reference height: text sizes and borders follow it
   bool blocksPointer = false;   // images, buttons and sliders catch taps; text lets them through
+};
+
+// The canvases of one scene that have woken, in the order they woke: laying out the screen every frame
+// then never walks the whole scene (a city holds thousands of objects and a handful of canvases).
+class CanvasIndex : public SceneSystem {
+ public:
+  static CanvasIndex& of(Scene& scene);
+  void add(Canvas& c);
+  // The canvases still alive (destroyed ones are dropped here).
+  const std::vector<Handle<Canvas>>& canvases();
+
+ private:
+  std::vector<Handle<Canvas>> canvases_;
 };
 
 class UiLayout {

@@ -6,11 +6,14 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiModule.h"
 
 namespace hc {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) { t.field("sortOrder", &Canvas::sortOrder); }
+
+void Canvas::awake() { CanvasIndex::of(scene()).add(*this); }
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
@@ -141,6 +144,10 @@ std::string FieldCodec<ButtonBinding>::toText(const ButtonBinding& f, const RefR
   std::string s = FieldCodec<ObjectHandle>::toText(f.target, r) + ":" + f.op;
   if (f.hasArg) s += ":" + std::to_string(f.arg);
   return s;
+}
+
+void installUi(Engine& engine) {
+  engine.addSceneSystemFactory([](Scene& s) { CanvasIndex::of(s); });
 }
 
 void registerUiComponents(ComponentRegistry& r) {

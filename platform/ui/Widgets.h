@@ -16,6 +16,7 @@ namespace hc {
 class Canvas : public Component {
  public:
   int sortOrder = 0;
+  void awake() override;  // joins its scene's CanvasIndex
   bool shown() const { return isActiveAndEnabled(); }
   void setShown(bool on) { setEnabled(on); }
   static void describe(TypeBuilder<Canvas>& t);

@@ -120,6 +120,24 @@ TEST_F(Layer, ShownCanvasesAreDrawnWithTheirTextAndHiddenOnesAreNot) {
   EXPECT_FALSE(drewText(hud, "PLAY", {0, 0, kW, kH}));
 }
 
+TEST_F(Layer, CanvasesThatComeAndGoDuringPlayAreFollowed) {
+  w.step();
+  ui.draw(kW, kH);
+  Object& later = w.object("Later");
+  later.add<Canvas>()->sortOrder = 5;
+  Object& label = w.object("Label", &later);
+  label.add<Text>()->text = "JOB";
+  w.wake(later);
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_TRUE(drewText(hud, "JOB", {0, 0, kW, kH}));
+  w.scene().destroy(later);
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_FALSE(drewText(hud, "JOB", {0, 0, kW, kH}));
+  EXPECT_TRUE(drewText(hud, "PLAY", playRect()));
+}
+
 TEST_F(Layer, TextScalesWithTheScreen) {
   w.step();
   ui.draw(kW / 2, kH / 2);
