@@ -425,9 +425,12 @@ TEST_F(NavigationTest, DynamicBodiesAndTriggersAreNotBakedIn) {
   t->size = {30, 2, 1};
   t->isTrigger = true;
   w.wake(zone);
-  NavigationWorld& n = nav();
-  NavGeometry g = n.gatherGeometry();
-  EXPECT_EQ(g.triangleCount(), 12u) << "only the ground";
+  NavMeshAgent& a = agent({0, 0, -5});
+  a.setDestination({0, 0, 5});
+  w.step(2);
+  ASSERT_TRUE(a.hasPath());
+  EXPECT_NEAR(a.remainingDistance(), 10.0f, 0.2f) << "the way is straight across";
+  EXPECT_EQ(nav().gatherGeometry().triangleCount(), 12u) << "only the ground";
 }
 
 class NavigationStoreTest : public NavigationTest {
