@@ -1,0 +1,98 @@
+// The interface layer in a real window with OpenGL: the back ends start, a menu is drawn into pixels, and
+// typed keys reach the console through SDL's events and ImGui's SDL back end.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/window/UiLayer.h"
+#include "tests/support/TestWorld.h"
+
+namespace hc {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+class UiWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    window = SDL_CreateWindow("ui test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    gl = SDL_GL_CreateContext(window);
+    ASSERT_NE(gl, nullptr) << SDL_GetError();
+    std::string error;
+    ASSERT_TRUE(ui.init(window, gl, error)) << error;
+  }
+  void TearDown() override {
+    ui.shutdown();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+  void frame() {
+    glViewport(0, 0, kW, kH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.draw(kW, kH);
+  }
+  // Pixel at (x, y) from the top-left, RGB.
+  std::array<int, 3> pixel(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+  }
+
+  test::TestWorld w;
+  UiLayer ui{w.engine()};
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+};
+
+TEST_F(UiWindow, TheTitleMenuIsDrawnIntoPixels) {
+  ASSERT_TRUE(w.load("Title"));
+  frame();
+  // The play button's face is blue; the corner of the screen shows the dark backdrop over black.
+  auto button = pixel(kW / 2 - 60, kH / 2 - 5);
+  auto corner = pixel(3, kH - 3);
+  EXPECT_GT(button[2], 150) << button[0] << "," << button[1] << "," << button[2];
+  EXPECT_GT(button[2], button[0] + 60);
+  EXPECT_LT(corner[2], 100);
+}
+
+TEST_F(UiWindow, TypingIntoTheConsoleRunsTheLine) {
+  std::vector<std::string> ran;
+  ui.setConsoleExecutor([&](const std::string& line) {
+    ran.push_back(line);
+    return std::string("ok");
+  });
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_GRAVE;
+  e.key.keysym.sym = SDLK_BACKQUOTE;
+  ASSERT_TRUE(ui.handleEvent(e));
+  frame();
+  frame();  // the text line takes the keyboard focus
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "scene");
+  EXPECT_TRUE(ui.handleEvent(text));
+  frame();
+  SDL_Event enter{};
+  enter.type = SDL_KEYDOWN;
+  enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  EXPECT_TRUE(ui.handleEvent(enter));
+  frame();
+  enter.type = SDL_KEYUP;
+  ui.handleEvent(enter);
+  frame();
+  EXPECT_EQ(ran, std::vector<std::string>{"scene"});
+}
+
+}  // namespace
+}  // namespace hc
