@@ -220,6 +220,7 @@ TEST_F(NavigationTest, SpeedIsTheAgentsAndTheConsoleReadsItsVelocity) {
   a.setDestination({15, 0, 0});
   w.step(120);
   EXPECT_NEAR(glm::length(a.velocity()), 2.0f, 0.05f);
+  EXPECT_GT(a.transform().forward().x, 0.99f) << "it faces the way it walks";
   Console console(w.engine());
   std::vector<float> v = numbers(console.run("get Walker velocity"));
   ASSERT_EQ(v.size(), 3u);
