@@ -52,6 +52,7 @@ void Input::addAxis(std::string_view name, float delta) {
 }
 
 void Input::beginFrame() {
+  ++framesBegun_;
   // Keys: a press and a release queued in the same gap between frames still show as held (and pressed) for
   // one frame; the release is kept for the next frame.
   std::vector<KeyEvent> later;

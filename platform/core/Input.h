@@ -57,6 +57,8 @@ class Input {
   bool heldBy(Key k, KeySource source) const { return (holders_[idx(k)] >> static_cast<unsigned>(source)) & 1u; }
   // Lets go of every key that one device holds (a controller unplugged, the console opened).
   void releaseAll(KeySource source);
+  // Frames begun so far: a front end reuses a lifted finger's id only once its end has been seen.
+  uint64_t framesBegun() const { return framesBegun_; }
   void releaseKey(Key k) { events_.push_back({k, false}); }
   // A finger's state for the next frame; fingers that are not refreshed end.
   void setFinger(int fingerId, glm::vec2 position);
@@ -82,6 +84,7 @@ class Input {
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> held_{}, down_{}, up_{};
   std::array<uint8_t, kKeys> holders_{};  // bit per KeySource
+  uint64_t framesBegun_ = 0;
   static_assert(static_cast<size_t>(KeySource::Count) <= 8);
   std::vector<KeyEvent> events_;
   std::vector<Touch> touches_;

@@ -42,17 +42,23 @@ InputDevices::~InputDevices() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
 }
 
-int InputDevices::fingerSlot(SDL_FingerID id, bool create) {
+int InputDevices::fingerSlot(SDL_FingerID id, bool create, const Input& input) {
   for (size_t i = 0; i < fingers_.size(); ++i)
-    if (fingers_[i] == id) return static_cast<int>(i);
+    if (fingers_[i].id == id) return static_cast<int>(i);
   if (!create) return -1;
+  // A lifted finger's id is free again once a frame has shown its end; before that the new finger would
+  // look like the old one moving.
   for (size_t i = 0; i < fingers_.size(); ++i)
-    if (fingers_[i] == kFree) {
-      fingers_[i] = id;
+    if (fingers_[i].id == kFree && input.framesBegun() > fingers_[i].freedAt) {
+      fingers_[i].id = id;
       return static_cast<int>(i);
     }
-  fingers_.push_back(id);
+  fingers_.push_back({id, 0});
   return static_cast<int>(fingers_.size() - 1);
+}
+
+void InputDevices::freeSlot(int slot, const Input& input) {
+  fingers_[static_cast<size_t>(slot)] = {kFree, input.framesBegun()};
 }
 
 void InputDevices::stickKeys(float v, Key negative, Key positive, KeySource source, Input& input) {
@@ -103,11 +109,7 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
   const float h = static_cast<float>(windowH);
   auto mousePoint = [&](int x, int y) { return glm::vec2(static_cast<float>(x), h - static_cast<float>(y)); };
   auto realFingerDown = [&] {
-    return std::any_of(fingers_.begin(), fingers_.end(), [](SDL_FingerID f) { return f != kFree && f != kMouse; });
-  };
-  auto freeSlot = [&](int slot) {
-    fingers_[static_cast<size_t>(slot)] = kFree;
-    if (std::all_of(fingers_.begin(), fingers_.end(), [](SDL_FingerID f) { return f == kFree; })) fingers_.clear();
+    return std::any_of(fingers_.begin(), fingers_.end(), [](const Slot& f) { return f.id != kFree && f.id != kMouse; });
   };
 
   switch (e.type) {
@@ -121,7 +123,7 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a finger: the finger itself counts
       input.addAxis("Mouse X", static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel);
       input.addAxis("Mouse Y", static_cast<float>(-e.motion.yrel) * kMouseAxisPerPixel);
-      if (int slot = fingerSlot(kMouse, false); slot >= 0) input.setFinger(slot, mousePoint(e.motion.x, e.motion.y));
+      if (int slot = fingerSlot(kMouse, false, input); slot >= 0) input.setFinger(slot, mousePoint(e.motion.x, e.motion.y));
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -131,12 +133,12 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
       if (auto k = mouseKey(e.button.button)) input.holdKey(*k, KeySource::Mouse, down);
       if (e.button.button != SDL_BUTTON_LEFT) return;
       if (down && !realFingerDown()) {
-        input.setFinger(fingerSlot(kMouse, true), mousePoint(e.button.x, e.button.y));
+        input.setFinger(fingerSlot(kMouse, true, input), mousePoint(e.button.x, e.button.y));
       } else if (!down) {
-        if (int slot = fingerSlot(kMouse, false); slot >= 0) {
+        if (int slot = fingerSlot(kMouse, false, input); slot >= 0) {
           input.setFinger(slot, mousePoint(e.button.x, e.button.y));
           input.liftFinger(slot);
-          freeSlot(slot);
+          freeSlot(slot, input);
         }
       }
       return;
@@ -151,19 +153,13 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // A finger ends the mouse's stand-in: the screen is being touched for real.
-      if (e.type == SDL_FINGERDOWN)
-        if (int m = fingerSlot(kMouse, false); m >= 0) {
-          input.liftFinger(m);
-          freeSlot(m);
-        }
       glm::vec2 p(e.tfinger.x * static_cast<float>(windowW), (1.0f - e.tfinger.y) * h);
-      int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, input);
       if (slot < 0) return;  // motion of a finger that went down before we were listening
       input.setFinger(slot, p);
       if (e.type == SDL_FINGERUP) {
         input.liftFinger(slot);
-        freeSlot(slot);
+        freeSlot(slot, input);
       }
       return;
     }

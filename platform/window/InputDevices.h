@@ -64,12 +64,17 @@ class InputDevices {
   int fingersDown() const { return static_cast<int>(fingers_.size()); }
 
  private:
-  int fingerSlot(SDL_FingerID id, bool create);
+  int fingerSlot(SDL_FingerID id, bool create, const Input& input);
+  void freeSlot(int slot, const Input& input);
   void stickKeys(float v, Key negative, Key positive, KeySource source, Input& input);
 
   static constexpr SDL_FingerID kFree = INT64_MIN;       // a slot whose finger has lifted
   static constexpr SDL_FingerID kMouse = INT64_MIN + 1;  // the mouse standing in for a finger
-  std::vector<SDL_FingerID> fingers_;  // slot i is touch i
+  struct Slot {
+    SDL_FingerID id = kFree;
+    uint64_t freedAt = 0;  // Input::framesBegun() when its finger lifted
+  };
+  std::vector<Slot> fingers_;  // slot i is touch i
   float rightX_ = 0, rightY_ = 0;      // right stick, -1..1
   std::vector<SDL_GameController*> controllers_;
   bool controllerInitTried_ = false;

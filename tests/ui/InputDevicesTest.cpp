@@ -174,10 +174,24 @@ TEST_F(Devices, FingersBecomeSmallTouchIdsInPixels) {
   EXPECT_EQ(in.touch(1).fingerId, 0);
   EXPECT_EQ(in.touch(1).phase, TouchPhase::Began);
 
+  // A quick second tap lifting and touching within one frame is a new touch, not the old one moving.
+  feed(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+  feed(finger(SDL_FINGERDOWN, 6, 0.1f, 0.9f));
+  frame();
+  ASSERT_EQ(in.touchCount(), 3);
+  EXPECT_EQ(in.touch(1).fingerId, 0);
+  EXPECT_EQ(in.touch(1).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.touch(2).fingerId, 2);
+  EXPECT_EQ(in.touch(2).phase, TouchPhase::Began);
+  frame();
+  feed(finger(SDL_FINGERDOWN, 7, 0.3f, 0.3f));
+  frame();
+  EXPECT_EQ(in.touch(in.touchCount() - 1).fingerId, 0) << "a slot whose end was seen is free again";
+
   // Motion of a finger we never saw go down is ignored.
   feed(finger(SDL_FINGERMOTION, 999, 0.1f, 0.1f));
   frame();
-  EXPECT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touchCount(), 3);
 }
 
 TEST_F(Devices, ControllerStickTriggersAndButtonsPressTheGameKeys) {
