@@ -10,6 +10,7 @@ using Args = std::vector<std::string>;
 
 int core(const Args& args);
 int physics(const Args& args);
+int city(const Args& args);
 int navbake(const Args& args);
 int anim(const Args& args);
 int ui(const Args& args);

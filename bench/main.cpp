@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   const Workload workloads[] = {
       {"core", hc::bench::core},
       {"physics", hc::bench::physics},
+      {"city", hc::bench::city},
       {"navbake", hc::bench::navbake},
       {"anim", hc::bench::anim},
       {"ui", hc::bench::ui},

@@ -6,7 +6,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/RigidBody.h"
 
 namespace hc {
 
@@ -22,8 +21,6 @@ void CarAI::start() {
   for (Object* o : scene().findAllWithTag("Road")) targets.push_back(o->handle());
   auto* agent = object().get<NavMeshAgent>();
   nm = agent ? agent->handleAs<NavMeshAgent>() : Handle<NavMeshAgent>();
-  auto* rb = object().get<RigidBody>();
-  body_ = rb ? rb->handleAs<RigidBody>() : Handle<RigidBody>();
   if (!targets.empty()) driveTo(random().range(0, static_cast<int>(targets.size())));
   reached = false;
 }
@@ -43,11 +40,6 @@ void CarAI::update() {
     reached = false;
     driveTo(random().range(0, static_cast<int>(targets.size())));
   }
-  // The agent moves the car; its body carries that motion into the physics world, so that what it hits
-  // feels the car's speed and its wheels turn with it.
-  NavMeshAgent* agent = nm.get();
-  RigidBody* rb = body_.get();
-  if (agent && rb && !rb->isKinematic) rb->setVelocity(agent->velocity());
 }
 
 }  // namespace hc

@@ -8,7 +8,6 @@
 namespace hc {
 
 class NavMeshAgent;
-class RigidBody;
 
 class CarAI : public Component {
  public:
@@ -25,8 +24,6 @@ class CarAI : public Component {
 
  private:
   void driveTo(int index);
-
-  Handle<RigidBody> body_;
 };
 
 }  // namespace hc

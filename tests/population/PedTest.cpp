@@ -179,6 +179,26 @@ TEST_F(PedTest, CarsKillPedestriansAndGangMembersButNotThePlayer) {
   }
 }
 
+TEST_F(PedTest, ACarBodyRunningIntoAPedestrianKillsHim) {
+  ground();
+  Object& o = character("Walker", "Ped", {0, 0, 0});
+  w.wake(o);
+  Object& car = w.object("Car body");
+  car.setTag("Car");
+  car.transform().setPosition({0, 0, -8});
+  auto* box = car.add<BoxCollider>();
+  box->size = {1.8f, 1.2f, 4.2f};
+  box->center = {0, 0.75f, 0};
+  auto* rb = car.add<RigidBody>();
+  rb->useGravity = false;
+  rb->freezeRotation = true;
+  w.wake(car);
+  w.step(5);
+  rb->setVelocity({0, 0, 6});
+  w.step(60);
+  EXPECT_FLOAT_EQ(o.get<Ped>()->life, 0.0f);
+}
+
 TEST_F(PedTest, ACarBodyBuiltOfChildCollidersCountsAsTheCar) {
   Object& car = w.object("Car body");
   car.setTag("Car");

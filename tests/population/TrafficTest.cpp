@@ -4,6 +4,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "population/AICarFrontCollider.h"
 #include "population/AIWheels.h"
 #include "population/CarAI.h"
@@ -56,6 +57,25 @@ TEST_F(TrafficTest, CarPicksItsNextRoadPointInsideTenUnits) {
   w.step(30);
   EXPECT_NE(ai->currentTarget, first);
   EXPECT_FALSE(ai->reached) << "set for one frame only";
+}
+
+TEST_F(TrafficTest, CarDrivesToItsRoadPointOnTheNavigationMeshAtTheAgentsSpeed) {
+  ground(300);
+  road({0, 0, 120});
+  Object& car = w.engine().spawn("TrafficCar", {0, 0, 0}) ? *w.scene().find("TrafficCar") : w.object("none");
+  auto* agent = car.get<NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  agent->speed = 6;
+  agent->acceleration = 100;
+  w.step(2);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->destination().z, 120.0f);
+  w.step(60 * 5);
+  // Five seconds at 6 units a second: 30 units, not twice that.
+  EXPECT_NEAR(car.transform().position().z, 30.0f, 1.5f);
+  EXPECT_NEAR(car.get<RigidBody>()->speed(), 6.0f, 0.3f) << "its body shows the agent's speed";
+  w.step(60 * 15);
+  EXPECT_LT(glm::distance(car.transform().position(), glm::vec3(0, 0, 120)), 10.5f) << "there, and choosing again";
 }
 
 TEST_F(TrafficTest, WithOneRoadPointTheCarStaysOnIt) {

@@ -1,0 +1,179 @@
+// The city workload: pedestrians with their activators, traffic on the navigation mesh, props settling and
+// the player walking a circle, all from the game's own templates and components, on a 2000 x 2000 ground.
+//
+//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--content DIR]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameModules.h"
+#include "bench/Bench.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "population/AIChecking.h"
+
+namespace hc::bench {
+
+namespace {
+
+constexpr float kHalf = 1000.0f;        // the ground is 2000 x 2000
+constexpr float kPlayerRadius = 200.0f;  // the player's circle
+constexpr float kPlayerSpeed = 5.0f;
+constexpr int kRoadGrid = 20;
+constexpr float kRoadSpacing = 100.0f;
+constexpr int kWarmup = 120;
+
+std::string textArg(const Args& args, const std::string& name, std::string fallback) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return fallback;
+}
+
+std::filesystem::path contentDir(const Args& args) {
+  std::string given = textArg(args, "--content", "");
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("HC_CONTENT_DIR")) return env;
+#ifdef HC_BENCH_CONTENT_DIR
+  return HC_BENCH_CONTENT_DIR;
+#else
+  return "content";
+#endif
+}
+
+glm::vec3 onCircle(double t) {
+  double a = t * kPlayerSpeed / kPlayerRadius;
+  return {kPlayerRadius * static_cast<float>(std::cos(a)), 0.0f, kPlayerRadius * static_cast<float>(std::sin(a))};
+}
+
+}  // namespace
+
+int city(const Args& args) {
+  const int peds = static_cast<int>(intArg(args, "--peds", 2000));
+  const int cars = static_cast<int>(intArg(args, "--cars", 200));
+  const int props = static_cast<int>(intArg(args, "--props", 300));
+  const int frames = static_cast<int>(intArg(args, "--frames", 3000));
+  const uint64_t seed = static_cast<uint64_t>(intArg(args, "--seed", 1));
+
+  registerGame();
+  EngineConfig cfg;
+  cfg.seed = seed;
+  cfg.logToStderr = false;
+  Engine engine(cfg);
+  installServices(engine);
+  ContentLoader content(contentDir(args), engine.log());
+  engine.setContent(&content);
+  for (const char* t : {"Pedestrian", "TrafficCar"})
+    if (!content.hasTemplate(t)) {
+      std::fprintf(stderr, "city: template \"%s\" not found under %s\n", t, content.root().c_str());
+      return 1;
+    }
+  engine.setScene(std::make_unique<Scene>(engine, "City"));
+  Scene& scene = *engine.scene();
+  Random& rnd = engine.random();
+
+  Object& ground = scene.create("Ground");
+  ground.add<PlaneCollider>()->size = {2 * kHalf, 2 * kHalf};
+
+  Object& player = scene.create("Player", nullptr, false);
+  player.setTag("Player");
+  auto* capsule = player.add<CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  player.add<RigidBody>()->isKinematic = true;
+  player.transform().setPosition(onCircle(0));
+  scene.wake(player);
+
+  // Road points on a 20 x 20 grid, 100 apart, centred on the origin.
+  std::vector<glm::vec3> roads;
+  for (int i = 0; i < kRoadGrid; ++i)
+    for (int j = 0; j < kRoadGrid; ++j) {
+      glm::vec3 p{(i - (kRoadGrid - 1) * 0.5f) * kRoadSpacing, 0.0f, (j - (kRoadGrid - 1) * 0.5f) * kRoadSpacing};
+      Object& r = scene.create("RoadPoint");
+      r.setTag("Road");
+      r.transform().setPosition(p);
+      roads.push_back(p);
+    }
+
+  for (int i = 0; i < props; ++i) {
+    float a = rnd.range(0.0f, 6.2831853f), d = 100.0f * std::sqrt(rnd.value());
+    Object& box = scene.create("Prop", nullptr, false);
+    box.transform().setPosition({d * std::cos(a), rnd.range(1.0f, 5.0f), d * std::sin(a)});
+    box.add<BoxCollider>()->size = glm::vec3(0.5f);
+    box.add<RigidBody>();
+    scene.wake(box);
+  }
+
+  // The navigation mesh is baked from the ground before any car joins it.
+  auto* nav = scene.system<NavigationWorld>();
+  if (!nav || !nav->rebuild()) {
+    std::fprintf(stderr, "city: no navigation mesh for the traffic\n");
+    return 1;
+  }
+  std::fprintf(stderr, "city: navigation mesh baked in %.2f s (%d tiles)\n", nav->lastBake().seconds, nav->lastBake().tiles);
+
+  double t0 = nowSeconds();
+  std::vector<ObjectHandle> walkers;
+  walkers.reserve(static_cast<size_t>(peds));
+  for (int i = 0; i < peds; ++i) {
+    glm::vec3 at{rnd.range(-kHalf, kHalf), 0.0f, rnd.range(-kHalf, kHalf)};
+    float yaw = rnd.range(0.0f, 360.0f);
+    Object* group = engine.spawn("Pedestrian", at, glm::quat(glm::radians(glm::vec3(0, yaw, 0))));
+    if (!group) return 1;
+    // Two waypoints 10 apart, walked at 2 units a second.
+    if (Object* b = group->transform().find("PointB")) b->transform().setLocalPosition({0, 0, 10});
+    Object* walker = group->transform().find("Walker");
+    if (auto* walk = walker ? walker->get<AIChecking>() : nullptr) walk->moveSpeed = 2.0f;
+    if (walker) walkers.push_back(walker->handle());
+  }
+  std::vector<ObjectHandle> traffic;
+  for (int i = 0; i < cars; ++i) {
+    glm::vec3 at = roads[static_cast<size_t>(rnd.range(0, static_cast<int>(roads.size())))];
+    at += glm::vec3(rnd.range(-30.0f, 30.0f), 0.0f, rnd.range(-30.0f, 30.0f));
+    Object* car = engine.spawn("TrafficCar", at);
+    if (!car) return 1;
+    traffic.push_back(car->handle());
+  }
+  std::fprintf(stderr, "city: built %zu objects in %.2f s\n", scene.objectCount(), nowSeconds() - t0);
+
+  const float dt = 1.0f / 60.0f;
+  auto frame = [&] {
+    player.transform().setPosition(onCircle(engine.time()));
+    engine.frame(dt);
+  };
+  for (int i = 0; i < kWarmup; ++i) frame();
+
+  t0 = nowSeconds();
+  for (int i = 0; i < frames; ++i) frame();
+  double wall = nowSeconds() - t0;
+
+  // How the traffic is doing: cars that are moving, and the road points they reached on the way.
+  int moving = 0;
+  for (const ObjectHandle& h : traffic)
+    if (auto* agent = h ? h->get<NavMeshAgent>() : nullptr; agent && glm::length(agent->velocity()) > 1.0f) ++moving;
+  std::fprintf(stderr, "city: %d of %d cars moving at the end\n", moving, cars);
+
+  int active = 0;
+  for (const ObjectHandle& h : walkers)
+    if (Object* o = h.get(); o && o->activeInHierarchy()) ++active;
+
+  std::printf("city peds=%d cars=%d props=%d frames=%d wall_s=%.3f ms_per_frame=%.3f active_peds_last=%d\n", peds, cars,
+              props, frames, wall, wall * 1000.0 / frames, active);
+  return 0;
+}
+
+}  // namespace hc::bench
