@@ -271,6 +271,14 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     screen.height = static_cast<int>(size.y);
     screen.touchControls = touch_.visible();
     ads_.update();
+    // A full-screen advert takes the keyboard and the screen: whatever was held lets go, as when a phone
+    // shows another app, so nothing stays stuck down after it closes.
+    if (ads_.fullScreenUp() && !advertWasUp_) {
+      input.releaseAll(KeySource::Keyboard);
+      input.releaseAll(KeySource::Mouse);
+      touch_.releaseAll(input);
+    }
+    advertWasUp_ = ads_.fullScreenUp();
     touch_.setLayout(inCar() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);
   }
   if (Scene* s = engine_.scene()) layout_.build(*s, size);

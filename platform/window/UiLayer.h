@@ -99,6 +99,7 @@ class UiLayer {
   };
   std::vector<PointerOwner> owners_;
   bool swallowBackquote_ = false;
+  bool advertWasUp_ = false;
   bool mouseSeen_ = false;  // the mouse has moved over the window: buttons light up under it
   glm::vec2 mouse_{0.0f};
 };

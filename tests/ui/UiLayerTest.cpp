@@ -268,9 +268,19 @@ TEST_F(Layer, AFullScreenAdvertTakesEveryTapAndAFingerShowsTheTouchControls) {
   ui.draw(kW, kH);
   EXPECT_TRUE(ui.touchControls().visible());
 
+  Input& in = w.engine().input();
+  in.holdKey(Key::W, KeySource::Keyboard, true);
+  w.step();
   adsdk::FullScreenSpec spec;
   spec.kind = adsdk::FullScreenSpec::Kind::Interstitial;
   ui.adverts().presentFullScreen(spec, {});
+  ui.draw(kW, kH);
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym.sym = SDLK_w;
+  EXPECT_TRUE(ui.handleEvent(up)) << "the advert has the keyboard";
+  w.step();
+  EXPECT_FALSE(in.key(Key::W)) << "a key held when the advert came up does not stay stuck";
   EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, kW / 2, kH / 2)));
   EXPECT_TRUE(ui.handleEvent(click(SDL_MOUSEBUTTONUP, kW / 2, kH / 2)));
   EXPECT_FLOAT_EQ(target->value, 0.0f) << "the button under the advert is not pressed";
