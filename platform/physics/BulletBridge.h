@@ -125,6 +125,9 @@ struct PhysicsWorld::Impl {
   void insertObject(PhysicsEntry& e);
 
   void flushPending();
+  // Ray queries: every hit, or only the nearest, sorted by distance.
+  std::vector<RaycastHit> castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, bool all);
+  static RaycastHit hitOf(PhysicsEntry* e, int part);
   void attachCollider(Collider& c);
   void rebuildBodyShape(PhysicsEntry& e);
   void syncBody(PhysicsEntry& e, float dt);

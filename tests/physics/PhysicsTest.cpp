@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -267,6 +268,68 @@ TEST_F(PhysicsTest, RayHitsTheNearerOfTwoBoxesAndReportsThePoint) {
   auto far = world().raycast({0, 0, 20}, {0, 0, 1});
   ASSERT_TRUE(far);
   EXPECT_EQ(far->object->name(), "Distant");
+}
+
+// Rays land exactly on big static ground, on rotated boxes, on round shapes and on a body's compound part,
+// wherever they start and however far they come from.
+TEST_F(PhysicsTest, RaysLandExactlyOnBigGroundRoundShapesAndCompoundParts) {
+  Object& g = w.object("City");
+  g.add<PlaneCollider>()->size = {4000, 4000};
+  w.wake(g);
+  for (glm::vec2 at : {glm::vec2(0, 0), glm::vec2(13.7f, -421.2f), glm::vec2(-1999, 1999), glm::vec2(880, 35), glm::vec2(-3.3f, 1500)}) {
+    auto hit = world().raycast({at.x, 1.0f, at.y}, {0, -1, 0});
+    ASSERT_TRUE(hit) << at.x << " " << at.y;
+    EXPECT_EQ(hit->object->name(), "City");
+    EXPECT_NEAR(hit->distance, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+  }
+  EXPECT_FALSE(world().raycast({2100, 1, 0}, {0, -1, 0}));  // past the edge
+
+  Object& turned = box("Turned", {0, 5, 30}, {2, 2, 2}, false);
+  turned.transform().setEulerAngles({0, 45, 0});
+  w.wake(turned);
+  auto corner = world().raycast({0, 5, 0}, {0, 0, 1});
+  ASSERT_TRUE(corner);
+  EXPECT_NEAR(corner->distance, 30.0f - std::sqrt(2.0f), 1e-4f);
+
+  Object& pole = w.object("Pole");
+  pole.transform().setPosition({40, 2, 0});
+  auto* cap = pole.add<CapsuleCollider>();
+  cap->radius = 0.4f;
+  cap->height = 1.8f;
+  w.wake(pole);
+  auto side = world().raycast({10, 2, 0}, {1, 0, 0});
+  ASSERT_TRUE(side);
+  EXPECT_EQ(side->object->name(), "Pole");
+  EXPECT_NEAR(side->distance, 29.6f, 1e-4f);
+  auto top = world().raycast({40, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(top);
+  EXPECT_NEAR(top->point.y, 2.9f, 1e-4f);  // the upper cap
+
+  Object& ball = w.object("Ball");
+  ball.transform().setPosition({0, 5, -20});
+  ball.add<SphereCollider>()->radius = 2.0f;
+  w.wake(ball);
+  auto round = world().raycast({0, 5, 0}, {0, 0, -1});
+  ASSERT_TRUE(round);
+  EXPECT_NEAR(round->distance, 18.0f, 1e-4f);
+
+  // A body made of two boxes: the ray names the child collider it struck.
+  Object& truck = w.object("Truck");
+  truck.transform().setPosition({0, 50, 0});
+  truck.add<RigidBody>()->isKinematic = true;
+  Object& cab = w.object("Cab", &truck);
+  cab.transform().setLocalPosition({0, 0, 3});
+  cab.add<BoxCollider>()->size = {2, 2, 2};
+  Object& bed = w.object("Bed", &truck);
+  bed.transform().setLocalPosition({0, 0, -3});
+  bed.add<BoxCollider>()->size = {2, 1, 4};
+  w.wake(truck);
+  auto down = world().raycast({0, 60, -3}, {0, -1, 0});
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->object->name(), "Bed");
+  EXPECT_EQ(down->body->name(), "Truck");
+  EXPECT_NEAR(down->distance, 9.5f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, BodyAndBoxAddedAtRunTimeFallAway) {
