@@ -71,6 +71,15 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
     return false;
   }
   sdlVideo_ = true;
+  // SDL falls back to drawing nowhere (its offscreen and dummy drivers) when there is no display; that is
+  // no window for a player, so the game runs headless instead, unless someone asked for it by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && driver == asked)) {
+    error = "SDL found no display, only its \"" + driver + "\" video driver";
+    close();
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine_.log().warn(std::string("game controllers are not available: ") + SDL_GetError());
 

@@ -224,7 +224,9 @@ void main() {
   vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -d.y * 5.0));
   float s = max(dot(d, uSunDir), 0.0);
   c += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.15);
-  oColor = vec4(c, 1.0);
+  // Half a step of noise keeps the wide gradients from showing bands.
+  float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+  oColor = vec4(c + dither / 255.0, 1.0);
 }
 )";
 
