@@ -51,7 +51,8 @@ def main_shell_objects():
         {"name": "ScreenCap", "components": [{"type": "ScreenCap"}]},
         {"name": "PauseCanvas", "components": [
             {"type": "Canvas", "sortOrder": 5}, stretch(), {"type": "PauseMenu", "pMenu": "PauseCanvas/PausePanel"},
-            {"type": "AudioSource", "clip": "click"}, {"type": "Animator", "initialState": "Idle"}], "children": [
+            {"type": "AudioSource", "clip": "click"},
+            {"type": "Animator", "controller": "PauseMenu", "initialState": "Idle", "unscaledTime": True}], "children": [
             button("PauseButton", "II", (-90, 90), (120, 120),
                    [on("PauseCanvas", "PauseMenu.PressPBTN"), on("PauseCanvas", "PauseMenu.PauseGame")],
                    amin=(1, 0), color=(0.1, 0.1, 0.1, 0.7), fs=56),
