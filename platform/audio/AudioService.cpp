@@ -29,7 +29,7 @@ void ButtonClicks::pressed(const Button& b) {
   if (startedBefore_.empty()) return;
   uint64_t before = startedBefore_.back();
   startedBefore_.pop_back();
-  if (audio_.startedCount() == before) audio_.playInterface("click", b.object().path());
+  if (b.playsClick && audio_.startedCount() == before) audio_.playInterface("click", b.object().path());
 }
 
 AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make_unique<SilentAudioBackend>()) {

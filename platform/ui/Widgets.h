@@ -61,6 +61,9 @@ class ButtonPressListener {
 class Button : public Component {
  public:
   bool interactable = true;
+  // Whether a press clicks when its operations play no sound of their own (off for a button whose
+  // operation must stay silent, such as quitting at once).
+  bool playsClick = true;
   std::vector<ButtonBinding> onClick;
 
   // Runs the bindings in order, as a tap does. Returns what was wrong, or an empty text.

@@ -245,6 +245,15 @@ TEST_F(Audio, EveryButtonPressClicksOnceWhetherOrNotItsOperationPlaysTheClick) {
   EXPECT_EQ(audio().played().back().objectPath, "MenuController");
   w.scene().find("Canvas/SettingsPanel/BackButton")->get<Button>()->click();
   EXPECT_EQ(audio().playedCount("click"), before + 2);
+
+  // The exit dialog's Yes quits at once, without a click.
+  Object* panel = w.scene().find("Canvas")->transform().find("ExitPanel");  // inactive: not found by name
+  ASSERT_TRUE(panel);
+  panel->setActive(true);
+  auto* yes = panel->transform().find("YesButton")->get<Button>();
+  EXPECT_FALSE(yes->playsClick);
+  yes->click();
+  EXPECT_EQ(audio().playedCount("click"), before + 2);
 }
 
 TEST(SdlAudio, TheDeviceOpensOnTheDummyDriverAndPlaysAndStopsVoices) {

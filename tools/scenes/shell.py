@@ -38,7 +38,8 @@ def title_scene():
                 button("BackButton", "BACK", (0, 180), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])]),
             panel("ExitPanel", (900, 460), [{"type": "ExitDialog"}], [
                 text("Question", "Leave Harbor City?", (0, -120), (800, 90), fs=60),
-                button("YesButton", "YES", (-200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.Yes")], color=RED),
+                button("YesButton", "YES", (-200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.Yes")], color=RED,
+                       clicks=False),
                 button("NoButton", "NO", (200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.No")])]),
         ]},
     ]}

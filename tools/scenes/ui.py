@@ -17,10 +17,12 @@ def text(name, t, pos, size, fs=40, amin=(0.5, 0.5), amax=None, color=(1, 1, 1, 
 
 BLUE, GREY, RED = (0.12, 0.45, 0.85, 0.95), (0.2, 0.25, 0.35, 0.95), (0.55, 0.15, 0.15, 0.95)
 
-def button(name, label, pos, size, bindings, amin=(0.5, 0.5), color=BLUE, fs=44):
+def button(name, label, pos, size, bindings, amin=(0.5, 0.5), color=BLUE, fs=44, clicks=True):
+    press = {"type": "Button", "onClick": bindings}
+    if not clicks:
+        press["playsClick"] = False
     return {"name": name,
-            "components": [rect(amin, amin, pos, size), {"type": "Image", "color": list(color)},
-                           {"type": "Button", "onClick": bindings}],
+            "components": [rect(amin, amin, pos, size), {"type": "Image", "color": list(color)}, press],
             "children": [text("Label", label, (0, 0), (0, 0), fs=fs, amin=(0, 0), amax=(1, 1))]}
 
 def on(target, op, arg=None):
