@@ -12,6 +12,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -77,6 +78,9 @@ int textureId(const std::string& name) {
   auto it = ids.find(name);
   return it == ids.end() ? 0 : it->second;
 }
+
+// Particles are soft round sprites whose colours are already linear.
+constexpr int kParticleSprite = 6;
 
 int spriteId(const std::string& name) {
   static const std::unordered_map<std::string, int> ids = {{"circle", 1}, {"ring", 2},  {"arrow", 3},
@@ -271,6 +275,7 @@ struct GlRenderer::Impl {
     const ComponentType& meshType = typeOf<MeshRenderer>();
     const ComponentType& spriteType = typeOf<SpriteRenderer>();
     const ComponentType& cameraType = typeOf<Camera>();
+    const ComponentType& particleType = typeOf<ParticleSystem>();
     for (const auto& op : scene.objects()) {
       Object* o = op.get();
       if (!o || !o->activeInHierarchy() || o->destroying()) continue;
@@ -288,6 +293,13 @@ struct GlRenderer::Impl {
           SpriteInstance si{{p.x, p.y, p.z}, {s.size.x * std::abs(sc.x), s.size.y * std::abs(sc.y)},
                             {s.color.r, s.color.g, s.color.b, s.color.a}};
           sprites.push_back({spriteId(s.sprite), si});
+        } else if (&t == &particleType || t.isA(particleType)) {
+          ParticleView v = static_cast<ParticleSystem&>(*c).particles();
+          for (size_t i = 0; i < v.size(); ++i) {
+            const glm::vec3& p = v.positions[i];
+            const glm::vec4& col = v.colors[i];
+            sprites.push_back({kParticleSprite, {{p.x, p.y, p.z}, {v.sizes[i], v.sizes[i]}, {col.r, col.g, col.b, col.a}}});
+          }
         } else if (&t == &cameraType || t.isA(cameraType)) {
           cameras.push_back(static_cast<Camera*>(c.get()));
         }

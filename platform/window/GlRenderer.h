@@ -1,7 +1,8 @@
 #pragma once
 // Draws a scene with OpenGL 3.3 (shaders kept to what OpenGL ES 3.0 also runs): every enabled camera in
 // order of depth, each into its rectangle of the screen, with the sun's shadow map, a sky, distance fog,
-// procedurally textured shapes drawn instanced by shape and texture, and camera-facing sprites.
+// procedurally textured shapes drawn instanced by shape and texture, camera-facing sprites, and the live
+// particles of the scene's emitters as soft round sprites.
 //
 // A frame may be drawn whole or one tile at a time: a Target names the whole picture's size and the part
 // of it the bound framebuffer holds, so captures far larger than any framebuffer come out seamless.

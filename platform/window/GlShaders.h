@@ -267,9 +267,11 @@ void main() {
     a = (length(p) < 0.62 || (vUV.y < 0.3 && abs(vUV.x) < (vUV.y + 1.0) * 0.45)) ? 1.0 : 0.0;
     if (length(p) < 0.25) a = 0.0;
   } else if (uSprite == 5) a = (abs(vUV.x) < 0.2 || abs(vUV.y) < 0.2) ? 1.0 : 0.0;           // cross
+  else if (uSprite == 6) a = 1.0 - smoothstep(0.25, 1.0, r);                                 // particle
   a *= vColor.a;
   if (a < 0.01) discard;
-  oColor = vec4(toDisplay(applyFog(toLinear(vColor.rgb), vWorld)), a);
+  vec3 c = uSprite == 6 ? vColor.rgb : toLinear(vColor.rgb);  // particles come in linear colours
+  oColor = vec4(toDisplay(applyFog(c, vWorld)), a);
 }
 )";
 

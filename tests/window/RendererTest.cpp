@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -132,6 +133,24 @@ TEST_F(RendererTest, HiddenDisabledAndInactiveRenderersAreNotDrawn) {
   EXPECT_FALSE(reddish(seen(shoot("no-sprite.png"), {0, 2, -5})));
   sprite->visible = true;
   EXPECT_TRUE(reddish(seen(shoot("sprite.png"), {0, 2, -5})));
+}
+
+TEST_F(RendererTest, ParticlesAreDrawnWhereTheyAreUntilTheirEmitterIsDisabled) {
+  camera("Eye", {0, 2, -10}, {0, 2, 0});
+  Object& o = world.object("Sparks");
+  o.transform().setPosition({0, 2, 0});
+  auto* ps = o.add<ParticleSystem>();
+  ps->burst = 40;
+  ps->speed = 0.0f;
+  ps->lifetime = 100.0f;
+  ps->startSize = ps->endSize = 1.5f;
+  ps->startColor = ps->endColor = {0.9f, 0.02f, 0.02f, 1.0f};
+  world.wake(o);
+  ASSERT_FALSE(ps->particles().empty());
+  EXPECT_TRUE(reddish(seen(shoot("sparks.png"), {0, 2, 0})));
+  EXPECT_FALSE(reddish(seen(shoot("sparks.png"), {3, 2, 0})));  // a particle is 1.5 across
+  ps->setEnabled(false);
+  EXPECT_FALSE(reddish(seen(shoot("no-sparks.png"), {0, 2, 0})));
 }
 
 TEST_F(RendererTest, TheSunCastsABoxShadowOnTheGround) {
