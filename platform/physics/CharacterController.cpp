@@ -23,8 +23,9 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    // A surface we are moving away from does not stop us (touching it from inside a skin's width).
-    if (n.dot(motion) >= 0) return 1.0f;
+    // A surface we are moving away from, or only along (a wall beside us when we step up or down), does not
+    // stop us: we touch it from inside a skin's width, and its normal is square to the motion.
+    if (n.dot(motion) >= -0.01f * motion.length() * n.length()) return 1.0f;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   SlotId root;

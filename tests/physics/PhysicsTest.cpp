@@ -6,6 +6,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -330,6 +331,61 @@ TEST_F(PhysicsTest, RaysLandExactlyOnBigGroundRoundShapesAndCompoundParts) {
   EXPECT_EQ(down->object->name(), "Bed");
   EXPECT_EQ(down->body->name(), "Truck");
   EXPECT_NEAR(down->distance, 9.5f, 1e-4f);
+}
+
+// The character mover slides along a wall it walks into at an angle, climbs a kerb but not a wall, and
+// lands after walking off a ledge, grounded again once it is down.
+TEST_F(PhysicsTest, CharacterMoverSlidesAlongWallsClimbsStepsAndLandsAfterADrop) {
+  ground();
+  w.wake(box("Wall", {0, 1.5f, 3}, {20, 3, 1}, false));        // along x, its face at z = 2.5
+  w.wake(box("Kerb", {-20, 0.1f, 0}, {2, 0.2f, 20}, false));   // 0.2 high, lower than the step offset
+  w.wake(box("Ledge", {30, 2.5f, -20}, {10, 5, 10}, false));   // a block 5 high to walk off
+  Object& walker = w.object("Walker");
+  walker.transform().setPosition({0, 1.0f, 0});
+  auto* mover = walker.add<CharacterController>();
+  mover->radius = 0.4f;
+  mover->height = 2.0f;
+  w.wake(walker);
+  auto walk = [&](glm::vec3 velocity, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      mover->SimpleMove(velocity);
+      w.step(1);
+    }
+  };
+  walk({0, 0, 0}, 10);
+  EXPECT_TRUE(mover->isGrounded);
+
+  // Into the wall at 45 degrees: stopped in z at the wall's face, still moving along it in x.
+  walk({3, 0, 3}, 90);
+  glm::vec3 p = walker.transform().position();
+  EXPECT_NEAR(p.z, 2.5f - 0.4f, 0.05f);
+  EXPECT_GT(p.x, 3.0f);
+  EXPECT_NEAR(p.y, 1.0f, 0.05f);
+
+  // Over the kerb: up onto it, and down again on its far side.
+  walker.transform().setPosition({-16, 1.0f, 0});
+  walk({-4, 0, 0}, 60);
+  EXPECT_NEAR(walker.transform().position().y, 1.2f, 0.05f);  // on top of it
+  walk({-4, 0, 0}, 60);
+  EXPECT_LT(walker.transform().position().x, -21.5f);
+  EXPECT_NEAR(walker.transform().position().y, 1.0f, 0.05f);
+
+  // Off the ledge: falls, lands on the ground, grounded.
+  walker.transform().setPosition({30, 6.0f, -20});
+  walk({0, 0, 0}, 10);
+  EXPECT_TRUE(mover->isGrounded);
+  EXPECT_NEAR(walker.transform().position().y, 6.0f, 0.05f);
+  walk({4, 0, 0}, 105);  // 2 units past the edge
+  bool fell = false;
+  for (int i = 0; i < 120 && !(fell && mover->isGrounded); ++i) {
+    walk({0, 0, 0}, 1);
+    fell = fell || walker.transform().position().y < 5.0f;
+  }
+  EXPECT_TRUE(fell);
+  EXPECT_TRUE(mover->isGrounded);  // within a few centimetres of the ground counts
+  walk({0, 0, 0}, 10);
+  EXPECT_TRUE(mover->isGrounded);
+  EXPECT_NEAR(walker.transform().position().y, 1.0f, 0.05f);
 }
 
 TEST_F(PhysicsTest, BodyAndBoxAddedAtRunTimeFallAway) {
