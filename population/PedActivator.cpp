@@ -26,8 +26,15 @@ void PedActivator::update() {
 
   Object* walker = ped.get();
   Transform& self = transform();
-  if (walker) self.setPosition(walker->transform().position());
-  const glm::vec3 here = self.position();
+  const uint64_t pedVersion = walker ? walker->transform().version() : 0;
+  if (!(placedFor_ == ped) || pedVersion != pedVersion_ || self.version() != selfVersion_) {
+    if (walker) self.setPosition(walker->transform().position());
+    here_ = self.position();
+    placedFor_ = ped;
+    pedVersion_ = pedVersion;
+    selfVersion_ = self.version();
+  }
+  const glm::vec3 here = here_;
 
   if (cam) carDistance = glm::distance(here, cam->transform().position());
   if (p) playerDistance = glm::distance(here, p->transform().position());
