@@ -187,6 +187,12 @@ void GameWindow::setFullscreen(bool on) {
   updateDrawableSize();
 }
 
+void GameWindow::resize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  updateDrawableSize();
+}
+
 void GameWindow::updateDrawableSize() {
   SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
   SDL_GetWindowSize(window_, &winW_, &winH_);

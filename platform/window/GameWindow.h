@@ -60,6 +60,8 @@ class GameWindow {
   StatsOverlay& stats() { return stats_; }
   bool hasUserInterface() const { return ui_ != nullptr; }
   void setFullscreen(bool on);
+  // Resizes the window (screen coordinates); the screen and the pictures follow from the next frame.
+  void resize(int width, int height);
 
  private:
   void pollEvents();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
 #include "tests/window/WindowTestSupport.h"
@@ -48,6 +49,20 @@ TEST_F(RenderSmokeTest, CityDrawsItsMeshesAndTheSky) {
   const RenderStats& s = window->renderer().stats();
   EXPECT_GE(s.cameras, 1);
   EXPECT_GE(s.instances, 1);  // the shapes of the scene, drawn instanced
+}
+
+// A resized window is a resized screen: the projections, the layout and the pictures follow it.
+TEST_F(RenderSmokeTest, ResizedWindowResizesTheScreenAndItsPictures) {
+  ASSERT_TRUE(load("Main"));
+  window->resize(640, 360);
+  frames(2);
+  EXPECT_EQ(Screen::of(world.engine()).width, window->drawableWidth());
+  EXPECT_EQ(Screen::of(world.engine()).height, window->drawableHeight());
+  Picture p = shoot(file("small.png"));
+  EXPECT_EQ(p.width, window->drawableWidth());
+  EXPECT_EQ(p.height, window->drawableHeight());
+  EXPECT_EQ(p.width, 640);  // no scaling of the desktop on the test's display
+  EXPECT_EQ(p.height, 360);
 }
 
 // Every text of the shown canvases is drawn where the layout puts it: the picture there differs from the
