@@ -42,8 +42,10 @@ void Ped::start() {
 }
 
 void Ped::update() {
-  const bool isPlayer = object().compareTag("Player");
-  if (isPlayer) settings().setFloat("PlayerHealth", life);
+  // The stored copy follows the player's life every frame; it is only rewritten when it differs, so that
+  // standing still does not send the saved progress to the disk every second.
+  if (object().compareTag("Player") && settings().getFloat("PlayerHealth") != life)
+    settings().setFloat("PlayerHealth", life);
   if (!isDied && life <= 0.0f) die();
 }
 
