@@ -46,13 +46,18 @@ void GamePlayShop::HideShop() {
 void GamePlayShop::ShowAd(int choice) {
   click();
   switch (choice) {
-    case 1: setActive(adMenu, true); break;
+    case 1:
+      setActive(adMenu, true);
+      break;
     case 2:
       setActive(adMenu, false);
       if (AdsManager* ads = AdsManager::instance(engine())) ads->ShowInterstitial();
       break;
-    case 3: setActive(adMenu, false); break;
-    default: break;
+    case 3:
+      setActive(adMenu, false);
+      break;
+    default:
+      break;
   }
 }
 

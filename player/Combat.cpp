@@ -71,11 +71,21 @@ void Combat::Attack() {
   // animations fire the gun.
   if (Animator* a = anim.get()) {
     switch (weaponOf(settings().getString("SelectedItem"))) {
-      case Weapon::Fists: a->CrossFade("Punch", 0.05f); break;
-      case Weapon::Gun: a->SetTrigger("Shoot"); break;
-      case Weapon::Axe: a->CrossFade("Axe", 0.02f); break;
-      case Weapon::Sword: a->CrossFade("Sword", 0.02f); break;
-      case Weapon::MP5: a->SetTrigger("MP5"); break;
+      case Weapon::Fists:
+        a->CrossFade("Punch", 0.05f);
+        break;
+      case Weapon::Gun:
+        a->SetTrigger("Shoot");
+        break;
+      case Weapon::Axe:
+        a->CrossFade("Axe", 0.02f);
+        break;
+      case Weapon::Sword:
+        a->CrossFade("Sword", 0.02f);
+        break;
+      case Weapon::MP5:
+        a->SetTrigger("MP5");
+        break;
     }
   }
   CheckWeapon();

@@ -19,11 +19,11 @@ bool isGun(Weapon w);
 
 class Combat : public Component {
  public:
-  ObjectHandle CUI;          // the aim-mode overlay
-  ObjectHandle targetImage;  // the crosshair
-  ObjectHandle bullets;      // the bullet counter (it carries a text)
-  Handle<Camera> CCamera;    // the aim camera: the first camera among the player's children
-  Handle<Camera> mainCamera; // the follow camera: the one named "Main Camera"
+  ObjectHandle CUI;           // the aim-mode overlay
+  ObjectHandle targetImage;   // the crosshair
+  ObjectHandle bullets;       // the bullet counter (it carries a text)
+  Handle<Camera> CCamera;     // the aim camera: the first camera among the player's children
+  Handle<Camera> mainCamera;  // the follow camera: the one named "Main Camera"
   bool isCUI = false;
   bool haveGun = false;
 

@@ -12,8 +12,8 @@ class Gun : public Component {
  public:
   static constexpr float kDamage = 30.0f;
 
-  ObjectHandle gunPos;        // the muzzle: where the flash appears and which way it faces
-  Handle<AudioSource> gs;     // the gun sound: the one on this object
+  ObjectHandle gunPos;     // the muzzle: where the flash appears and which way it faces
+  Handle<AudioSource> gs;  // the gun sound: the one on this object
 
   void start() override;
   void Shoot();

@@ -30,9 +30,18 @@ TEST(GeneralNumber, WholeAmountsPlainLargeOnesInExponentForm) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0"},           {300, "300"},           {-20, "-20"},          {12.5f, "12.5"},
-      {0.1f, "0.1"},      {1234567, "1234567"},   {9999999, "9999999"},  {10000000, "1E+07"},
-      {12345678, "1.234568E+07"}, {123.456f, "123.456"}, {0.0001f, "0.0001"}, {-0.0f, "0"},
+      {0, "0"},
+      {300, "300"},
+      {-20, "-20"},
+      {12.5f, "12.5"},
+      {0.1f, "0.1"},
+      {1234567, "1234567"},
+      {9999999, "9999999"},
+      {10000000, "1E+07"},
+      {12345678, "1.234568E+07"},
+      {123.456f, "123.456"},
+      {0.0001f, "0.0001"},
+      {-0.0f, "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(generalNumber(c.v), c.text) << c.v;
 }
@@ -177,8 +186,8 @@ class ShopTest : public ::testing::Test {
     Object& offer = w.object("AdOffer", &canvas);
     shop->shop = panel.handle();
     shop->adMenu = offer.handle();
-    for (auto [name, price, gun] : {std::tuple{"Item1", 100.0f, true}, std::tuple{"Item2", 150.0f, false},
-                                    std::tuple{"Item3", 250.0f, false}}) {
+    for (auto [name, price, gun] :
+         {std::tuple{"Item1", 100.0f, true}, std::tuple{"Item2", 150.0f, false}, std::tuple{"Item3", 250.0f, false}}) {
       Object& entry = w.object(name, &panel);
       Object& buy = w.object("BuyButton", &entry);
       buy.add<Button>();
@@ -239,7 +248,8 @@ TEST_F(ShopTest, AFreshInstallationGets300CashEveryItemShowsBuyAndNoWeaponIsShow
 }
 
 TEST_F(ShopTest, TheGrantOnlyLiftsCashAtOrBelowZero) {
-  for (auto [before, after] : {std::pair{-5.0f, 300.0f}, std::pair{0.0f, 300.0f}, std::pair{0.5f, 0.5f}, std::pair{40.0f, 40.0f}}) {
+  for (auto [before, after] :
+       {std::pair{-5.0f, 300.0f}, std::pair{0.0f, 300.0f}, std::pair{0.5f, 0.5f}, std::pair{40.0f, 40.0f}}) {
     test::TestWorld fresh;
     fresh.engine().settings().setFloat("TotalCash", before);
     Object& o = fresh.object("Shop");

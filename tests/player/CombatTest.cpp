@@ -107,9 +107,9 @@ TEST_F(CombatTest, TheStoredChoiceDecidesTheAttackAndWhetherAGunIsHeld) {
     bool gun;
   };
   const Case cases[] = {
-      {"", "Punch", nullptr, false},       {"Item1", nullptr, "Shoot", true}, {"Item2", "Axe", nullptr, false},
-      {"Item3", "Sword", nullptr, false},  {"Item4", nullptr, "MP5", true},   {"Item5", nullptr, "MP5", true},
-      {"item1", "Punch", nullptr, false},  {"ITEM4", "Punch", nullptr, false}, {"Item6", "Punch", nullptr, false},
+      {"", "Punch", nullptr, false},      {"Item1", nullptr, "Shoot", true},  {"Item2", "Axe", nullptr, false},
+      {"Item3", "Sword", nullptr, false}, {"Item4", nullptr, "MP5", true},    {"Item5", nullptr, "MP5", true},
+      {"item1", "Punch", nullptr, false}, {"ITEM4", "Punch", nullptr, false}, {"Item6", "Punch", nullptr, false},
   };
   build();
   for (const Case& c : cases) {
@@ -119,7 +119,8 @@ TEST_F(CombatTest, TheStoredChoiceDecidesTheAttackAndWhetherAGunIsHeld) {
     w.engine().settings().setString("SelectedItem", c.selected);
     combat->Attack();
     EXPECT_EQ(anim->currentState(), c.state ? c.state : "Idle");
-    for (const char* t : {"Shoot", "MP5"}) EXPECT_EQ(anim->triggerSet(t), c.trigger && std::string(c.trigger) == t) << t;
+    for (const char* t : {"Shoot", "MP5"})
+      EXPECT_EQ(anim->triggerSet(t), c.trigger && std::string(c.trigger) == t) << t;
     EXPECT_EQ(combat->haveGun, c.gun) << "the attack re-reads the weapon";
     EXPECT_EQ(cross->activeSelf(), c.gun) << "the crosshair shows exactly with a gun";
   }
