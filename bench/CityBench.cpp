@@ -30,7 +30,7 @@ namespace hc::bench {
 
 namespace {
 
-constexpr float kHalf = 1000.0f;        // the ground is 2000 x 2000
+constexpr float kHalf = 1000.0f;         // the ground is 2000 x 2000
 constexpr float kPlayerRadius = 200.0f;  // the player's circle
 constexpr float kPlayerSpeed = 5.0f;
 constexpr int kRoadGrid = 20;
@@ -124,7 +124,8 @@ int city(const Args& args) {
     std::fprintf(stderr, "city: no navigation mesh for the traffic\n");
     return 1;
   }
-  std::fprintf(stderr, "city: navigation mesh baked in %.2f s (%d tiles)\n", nav->lastBake().seconds, nav->lastBake().tiles);
+  std::fprintf(stderr, "city: navigation mesh baked in %.2f s (%d tiles)\n", nav->lastBake().seconds,
+               nav->lastBake().tiles);
 
   double t0 = nowSeconds();
   std::vector<ObjectHandle> walkers;

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "population/AIChecking.h"
 #include "population/SetDes.h"
 #include "tests/population/PopulationFixture.h"
@@ -123,7 +123,7 @@ TEST_F(EnemyTest, PunchRhythmFiresAtTwoFiveEightSecondsAndStartsOnce) {
   double t0 = w.engine().time();
   for (int frame = 0; w.engine().time() - t0 < 8.5; ++frame) {
     w.step();
-    if (frame == 0) t0 = w.engine().time();  // the first frame in range
+    if (frame == 0) t0 = w.engine().time();                             // the first frame in range
     if (frame == 30 || frame == 200) enemy.get<Ped>()->ApplyDamage(5);  // hits never start a second rhythm
     if (a->triggerSet("Punch")) {
       swings.push_back(w.engine().time() - t0);

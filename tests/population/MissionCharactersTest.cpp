@@ -37,7 +37,7 @@ TEST_F(MissionCharactersTest, DeadThiefDropsHisBagAndEveryBumpOnItCounts) {
   EXPECT_FALSE(missions().isFailed);
   EXPECT_EQ(content.count("Cash"), 1) << "but he still drops cash";
 
-  w.step(90);  // the bag falls to the street and outlives the thief
+  w.step(90);                                      // the bag falls to the street and outlives the thief
   EXPECT_LT(bag.transform().position().y, 0.25f);  // lying on the ground, from a metre up
   EXPECT_EQ(w.scene().find("Thief"), nullptr);
   ASSERT_NE(w.scene().find("Bag"), nullptr);

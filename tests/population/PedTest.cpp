@@ -50,12 +50,8 @@ TEST_F(PedTest, EachKindOfDeathReportsItsOwnWay) {
     int cash;
   };
   const Case cases[] = {
-      {"Enemy", false, 1, false, 1},
-      {"Ped", false, 0, true, 1},
-      {"Enemy", true, 0, false, 1},
-      {"Ped", true, 0, false, 1},
-      {"Untagged", false, 0, true, 1},
-      {"Player", false, 0, true, 0},
+      {"Enemy", false, 1, false, 1}, {"Ped", false, 0, true, 1},      {"Enemy", true, 0, false, 1},
+      {"Ped", true, 0, false, 1},    {"Untagged", false, 0, true, 1}, {"Player", false, 0, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + (c.thief ? " thief" : ""));
@@ -158,8 +154,8 @@ TEST_F(PedTest, CarsKillPedestriansAndGangMembersButNotThePlayer) {
     bool dies;
   };
   const Case cases[] = {
-      {"Ped", true, true},     {"Ped", false, true},     {"Enemy", true, false},
-      {"Enemy", false, true},  {"Player", true, false},  {"Player", false, false},
+      {"Ped", true, true},    {"Ped", false, true},    {"Enemy", true, false},
+      {"Enemy", false, true}, {"Player", true, false}, {"Player", false, false},
   };
   Contact car = touchBy("Car");
   for (const Case& c : cases) {

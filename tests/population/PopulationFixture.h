@@ -9,8 +9,8 @@
 
 #include "missions/MissionStatics.h"
 #include "platform/animation/Animator.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/PlaneCollider.h"
 #include "population/Ped.h"
 #include "tests/support/TestWorld.h"
@@ -21,7 +21,8 @@ namespace hc::test {
 // the spawn point, and are recorded.
 class RecordingContent : public ContentSource {
  public:
-  RecordingContent(ContentSource& real, std::vector<std::string> recorded) : real_(real), recorded_(std::move(recorded)) {}
+  RecordingContent(ContentSource& real, std::vector<std::string> recorded)
+      : real_(real), recorded_(std::move(recorded)) {}
   struct Spawned {
     std::string name;
     glm::vec3 position;

@@ -38,8 +38,10 @@ TEST_F(TemplatesTest, WalkersCarryTheirLifeTheirWalkAndTheirTag) {
     const char* tag;
     bool fights, gun, activator;
   };
-  for (Case c : {Case{"Pedestrian", "Walker", "Ped", false, false, true}, Case{"GangMember", "Thug", "Enemy", true, false, false},
-                 Case{"ArmedGangMember", "Thug", "Enemy", true, true, false}, Case{"Thief", "Thief", "Ped", false, false, false}}) {
+  for (Case c : {Case{"Pedestrian", "Walker", "Ped", false, false, true},
+                 Case{"GangMember", "Thug", "Enemy", true, false, false},
+                 Case{"ArmedGangMember", "Thug", "Enemy", true, true, false},
+                 Case{"Thief", "Thief", "Ped", false, false, false}}) {
     SCOPED_TRACE(c.templ);
     Object& root = spawn(c.templ);
     Object* walker = at(root, c.walker);

@@ -2,9 +2,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "population/AICarFrontCollider.h"
 #include "population/AIWheels.h"
 #include "population/CarAI.h"
