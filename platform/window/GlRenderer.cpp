@@ -588,6 +588,7 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
         setVec3(d.skyProg, "uHorizon", glm::vec3(rs->horizonColor));
         setVec3(d.skyProg, "uGround", glm::vec3(rs->groundColor));
         setVec3(d.skyProg, "uSunColor", sunColor);
+        glUniform1f(glGetUniformLocation(d.skyProg, "uTime"), seconds);
         glDepthMask(GL_FALSE);
         glBindVertexArray(d.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -216,13 +216,28 @@ uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunColor;
+uniform float uTime;
 out vec4 oColor;
+float skyHash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float skyNoise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(skyHash(i), skyHash(i + vec2(1.0, 0.0)), u.x), mix(skyHash(i + vec2(0.0, 1.0)), skyHash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
 void main() {
   vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
   vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -d.y * 5.0));
   float s = max(dot(d, uSunDir), 0.0);
+  // Fair-weather clouds on a high layer, drifting slowly, thinning out towards the horizon.
+  if (d.y > 0.0) {
+    vec2 p = d.xz / (d.y + 0.15) * 1.2 + vec2(uTime * 0.004, uTime * 0.0015);
+    float n = 0.5 * skyNoise(p) + 0.25 * skyNoise(p * 2.03 + 17.0) + 0.125 * skyNoise(p * 4.1 + 31.0) + 0.0625 * skyNoise(p * 8.3);
+    float cover = smoothstep(0.46, 0.75, n) * smoothstep(0.02, 0.25, d.y);
+    vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), smoothstep(0.5, 0.9, n)) + uSunColor * pow(s, 8.0) * 0.2;
+    c = mix(c, cloud, cover * 0.85);
+  }
   c += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.15);
   // Half a step of noise keeps the wide gradients from showing bands.
   float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
