@@ -109,7 +109,7 @@ def player():
     try:
         import rigs
         p = rigs.character(name="Player", tag="Player", components=components, children=children,
-                           shirt=(0.75, 0.2, 0.15, 1))
+                           shirt=(0.75, 0.2, 0.15, 1), locomotion=True)
     except ImportError:
         p = {"name": "Player", "tag": "Player",
              "components": [{"type": "Animator"}] + components,

@@ -88,7 +88,12 @@ def gang_member(name, armed):
     fight = {"type": "SetDes", "maxRange": 15, "minRange": 1.6 if not armed else 9, "haveGun": armed,
              "punch": group + "/Thug/Body/RightArm/RightHand/Fist"}
     # The walk of the rig carries a gang member toward the player he faces once his patrol is over.
-    thug = walker("Thug", "Enemy", group, [fight], GANG_SHIRT, GANG_TROUSERS, root_motion=True, move_speed=2.0)
+    marker = {"type": "ShowGunTarget", "pointer": group + "/Thug/TargetPointer"}
+    thug = walker("Thug", "Enemy", group, [fight, marker], GANG_SHIRT, GANG_TROUSERS, root_motion=True,
+                  move_speed=2.0)
+    # The marker over his head while the player's aim is on him.
+    thug["children"].append({"name": "TargetPointer", "active": False, "position": [0, 2.35, 0], "components": [
+        mesh(SPHERE, (0.22, 0.22, 0.22), (0, 0, 0), (0.95, 0.15, 0.1, 1))]})
     add_to(thug, "Body/RightArm/RightHand", fist())
     if armed:
         add_to(thug, "Body/RightArm/RightHand/WeaponSocket",
