@@ -146,8 +146,9 @@ vec3 albedo(vec3 base, out float shine) {
     float along = alongX ? vLocal.x : vLocal.z;
     float across = alongX ? vLocal.z : vLocal.x;
     float halfW = (alongX ? vSize.z : vSize.x) * 0.5;
-    if (abs(across) < 0.12 && fract(along / 6.0) < 0.5) c = vec3(0.92, 0.80, 0.25);
-    if (abs(abs(across) - (halfW - 0.45)) < 0.1) c = vec3(0.9);
+    // Dashes of 3 m every 9 m, 15 cm wide; solid edge lines 15 cm wide, 45 cm in from the kerb.
+    if (abs(across) < 0.075 && fract(along / 9.0) < 0.34) c = vec3(0.92, 0.80, 0.25);
+    if (abs(abs(across) - (halfW - 0.45)) < 0.075) c = vec3(0.9);
     return c;
   }
   if (uTex == 3) {  // water: moving ripples
