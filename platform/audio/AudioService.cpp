@@ -25,11 +25,11 @@ void SilentAudioBackend::advance(float realSeconds) {
 
 void ButtonClicks::pressing(const Button&) { startedBefore_.push_back(audio_.startedCount()); }
 
-void ButtonClicks::pressed(const Button& b) {
+void ButtonClicks::pressed(const Button* b) {
   if (startedBefore_.empty()) return;
   uint64_t before = startedBefore_.back();
   startedBefore_.pop_back();
-  if (b.playsClick && audio_.startedCount() == before) audio_.playInterface("click", b.object().path());
+  if (b && b->playsClick && audio_.startedCount() == before) audio_.playInterface("click", b->object().path());
 }
 
 AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make_unique<SilentAudioBackend>()) {

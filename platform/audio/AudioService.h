@@ -68,7 +68,7 @@ class ButtonClicks : public ButtonPressListener {
  public:
   explicit ButtonClicks(AudioService& audio) : audio_(audio) {}
   void pressing(const Button& b) override;
-  void pressed(const Button& b) override;
+  void pressed(const Button* b) override;
 
  private:
   AudioService& audio_;

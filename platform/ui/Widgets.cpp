@@ -88,6 +88,9 @@ std::string Button::click() {
   std::vector<ButtonBinding> bindings = onClick;
   ButtonPressListener* listener = engine().service<ButtonPressListener>();
   if (listener) listener->pressing(*this);
+  Handle<Button> alive = handleAs<Button>();
+  const std::string path = object().path();
+  Log& engineLog = log();
   for (const ButtonBinding& b : bindings) {
     Object* target = b.target.get();
     if (!target) {
@@ -97,11 +100,12 @@ std::string Button::click() {
     Value arg = b.hasArg ? Value(b.arg) : Value();
     std::string e = runBinding(*target, b.op, arg);
     if (!e.empty()) {
-      log().error("Button \"" + object().path() + "\": " + e);
+      engineLog.error("Button \"" + path + "\": " + e);
       problems = e;
     }
   }
-  if (listener) listener->pressed(*this);
+  // An operation may have loaded a scene and so destroyed this button.
+  if (listener) listener->pressed(alive.get());
   return problems;
 }
 

@@ -55,7 +55,8 @@ class ButtonPressListener {
  public:
   virtual ~ButtonPressListener() = default;
   virtual void pressing(const Button& b) = 0;
-  virtual void pressed(const Button& b) = 0;
+  // After the bindings ran; null when they destroyed the button (a scene load).
+  virtual void pressed(const Button* b) = 0;
 };
 
 class Button : public Component {
