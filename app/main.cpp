@@ -12,6 +12,7 @@
 
 #include "app/Console.h"
 #include "app/GameModules.h"
+#include "platform/audio/AudioService.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
     wo.height = o.height;
     std::string error;
     if (window.open(wo, error)) {
+      // Sound through the audio device once there is a window; without one the game stays silent.
+      if (auto* audio = engine.service<hc::AudioService>()) audio->useSdlDevice();
       console.setFrameRunner([&] { window.frame(1.0f / 60.0f); });
       window.setConsoleExecutor([&](const std::string& line) {
         std::string out;
