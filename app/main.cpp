@@ -33,6 +33,7 @@ const char* kUsage =
     "  --scene NAME       the first scene (default Title)\n"
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
+    "  --draw-every N     in a window, draw one frame in N (a scripted run that nobody watches; default 1)\n"
     "  --help             this text\n";
 
 struct Options {
@@ -43,6 +44,7 @@ struct Options {
   fs::path content = HC_CONTENT_DIR;
   std::string scene = "Title";
   int width = 1280, height = 720;
+  int drawEvery = 1;
 };
 
 int usage(const std::string& problem) {
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !parseCount(v, 160, 16384, n)) return usage(a + " needs a size in pixels (160 to 16384)");
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (a == "--draw-every") {
+      const char* v = value();
+      if (!v || !parseCount(v, 1, 1000, n)) return usage("--draw-every needs a count of frames (1 to 1000)");
+      o.drawEvery = static_cast<int>(n);
     } else {
       return usage("unknown option " + a);
     }
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
     hc::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.drawEvery = o.drawEvery;
     std::string error;
     if (window.open(wo, error)) {
       // Sound through the audio device once there is a window; without one the game stays silent.

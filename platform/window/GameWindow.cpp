@@ -66,6 +66,7 @@ GameWindow::~GameWindow() { close(); }
 
 bool GameWindow::open(const WindowOptions& options, std::string& error) {
   close();
+  drawEvery_ = std::max(1, options.drawEvery);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -246,7 +247,8 @@ void GameWindow::frame(float dt) {
   pollEvents();
   engine_.frame(dt);
   uint64_t workEnd = start;
-  if (window_) workEnd = drawFrame();
+  // Captures draw their own picture, so frames left undrawn lose nothing but what a watcher would see.
+  if (window_ && ++frames_ % static_cast<uint64_t>(drawEvery_) == 0) workEnd = drawFrame();
   stats_.record(lastFrameStart_ ? static_cast<float>(static_cast<double>(start - lastFrameStart_) / freq) : dt,
                 static_cast<float>(static_cast<double>(workEnd - start) / freq), renderer_.stats());
   lastFrameStart_ = start;

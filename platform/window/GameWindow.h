@@ -23,6 +23,7 @@ struct WindowOptions {
   int width = 1280, height = 720;  // the window's size in screen coordinates
   bool vsync = true;
   bool hidden = false;             // tests draw in a window nobody sees
+  int drawEvery = 1;               // draw one frame in this many (a scripted run nobody watches)
   std::string title = "Harbor City";
 };
 
@@ -75,6 +76,8 @@ class GameWindow {
   bool sdlVideo_ = false;
   bool vsync_ = false;
   bool inFrame_ = false, inUiDraw_ = false;
+  int drawEvery_ = 1;
+  uint64_t frames_ = 0;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   GlRenderer renderer_;
   StatsOverlay stats_;
