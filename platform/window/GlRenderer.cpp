@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/window/GlProgram.h"
 #include "platform/window/GlShaders.h"
 #include "platform/window/ShapeMeshes.h"
 
@@ -119,49 +120,6 @@ struct Frustum {
     return true;
   }
 };
-
-GLuint compile(GLenum kind, const std::string& src, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader did not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint link(const std::string& header, const std::string& vs, const std::string& fs, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, header + vs, error);
-  if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, header + fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shaders did not link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 void setVec3(GLuint p, const char* name, glm::vec3 v) { glUniform3fv(glGetUniformLocation(p, name), 1, glm::value_ptr(v)); }
 void setMat4(GLuint p, const char* name, const glm::mat4& m) {
@@ -410,16 +368,15 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
   Impl& d = *impl_;
-  std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                             : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  const std::string header = glslHeader();
   std::string lit = shaders::kLightingCommon;
-  d.meshProg = link(header, shaders::kMeshVertex, lit + shaders::kMeshFragment, error);
+  d.meshProg = linkProgram(header, shaders::kMeshVertex, lit + shaders::kMeshFragment, error);
   if (!d.meshProg) return false;
-  d.depthProg = link(header, shaders::kDepthVertex, shaders::kDepthFragment, error);
+  d.depthProg = linkProgram(header, shaders::kDepthVertex, shaders::kDepthFragment, error);
   if (!d.depthProg) return false;
-  d.skyProg = link(header, shaders::kSkyVertex, shaders::kSkyFragment, error);
+  d.skyProg = linkProgram(header, shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!d.skyProg) return false;
-  d.spriteProg = link(header, shaders::kSpriteVertex, lit + shaders::kSpriteFragment, error);
+  d.spriteProg = linkProgram(header, shaders::kSpriteVertex, lit + shaders::kSpriteFragment, error);
   if (!d.spriteProg) return false;
 
   glGenBuffers(1, &d.instanceVbo);

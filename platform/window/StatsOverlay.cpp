@@ -12,6 +12,8 @@
 #include <stb/stb_easy_font.h>
 #pragma GCC diagnostic pop
 
+#include "platform/window/GlProgram.h"
+
 namespace hc {
 
 namespace {
@@ -32,44 +34,12 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-GLuint shader(GLenum kind, const std::string& src, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("statistics shader did not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 bool StatsOverlay::init(std::string& error) {
-  std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-  GLuint v = shader(GL_VERTEX_SHADER, header + kVertex, error);
-  if (!v) return false;
-  GLuint f = shader(GL_FRAGMENT_SHADER, header + kFragment, error);
-  if (!f) {
-    glDeleteShader(v);
-    return false;
-  }
-  prog_ = glCreateProgram();
-  glAttachShader(prog_, v);
-  glAttachShader(prog_, f);
-  glLinkProgram(prog_);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = "statistics shaders did not link";
+  prog_ = linkProgram(glslHeader(), kVertex, kFragment, error);
+  if (!prog_) {
+    error = "statistics overlay: " + error;
     return false;
   }
   glGenVertexArrays(1, &vao_);
