@@ -14,6 +14,7 @@
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
+#include "bench/GameRun.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
@@ -29,14 +30,9 @@ int anim(const Args& args) {
   const int emitters = static_cast<int>(std::max(0LL, intArg(args, "--emitters", 100)));
   const int frames = static_cast<int>(std::max(20LL, intArg(args, "--frames", 600)));
 
-  registerGame();
-  EngineConfig cfg;
-  cfg.logToStderr = false;
-  Engine engine(cfg);
-  installServices(engine);
-  const char* dir = std::getenv("HC_CONTENT_DIR");
-  ContentLoader content(dir ? dir : HC_BENCH_CONTENT_DIR, engine.log());
-  engine.setContent(&content);
+  GameRun game(args);
+  Engine& engine = game.engine;
+  ContentLoader& content = game.content;
   engine.setScene(std::make_unique<Scene>(engine, "AnimBench"));
   Scene& scene = *engine.scene();
 

@@ -22,5 +22,7 @@ inline double nowSeconds() {
 
 // "--name VALUE" from the arguments, or the fallback.
 long long intArg(const Args& args, const std::string& name, long long fallback);
+// "--name TEXT" from the arguments, or the fallback.
+std::string textArg(const Args& args, const std::string& name, const std::string& fallback);
 
 }  // namespace hc::bench

@@ -13,6 +13,7 @@
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
+#include "bench/GameRun.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -37,23 +38,6 @@ constexpr int kRoadGrid = 20;
 constexpr float kRoadSpacing = 100.0f;
 constexpr int kWarmup = 120;
 
-std::string textArg(const Args& args, const std::string& name, std::string fallback) {
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return args[i + 1];
-  return fallback;
-}
-
-std::filesystem::path contentDir(const Args& args) {
-  std::string given = textArg(args, "--content", "");
-  if (!given.empty()) return given;
-  if (const char* env = std::getenv("HC_CONTENT_DIR")) return env;
-#ifdef HC_BENCH_CONTENT_DIR
-  return HC_BENCH_CONTENT_DIR;
-#else
-  return "content";
-#endif
-}
-
 glm::vec3 onCircle(double t) {
   double a = t * kPlayerSpeed / kPlayerRadius;
   return {kPlayerRadius * static_cast<float>(std::cos(a)), 0.0f, kPlayerRadius * static_cast<float>(std::sin(a))};
@@ -68,14 +52,9 @@ int city(const Args& args) {
   const int frames = static_cast<int>(intArg(args, "--frames", 3000));
   const uint64_t seed = static_cast<uint64_t>(intArg(args, "--seed", 1));
 
-  registerGame();
-  EngineConfig cfg;
-  cfg.seed = seed;
-  cfg.logToStderr = false;
-  Engine engine(cfg);
-  installServices(engine);
-  ContentLoader content(contentDir(args), engine.log());
-  engine.setContent(&content);
+  GameRun game(args, seed);
+  Engine& engine = game.engine;
+  ContentLoader& content = game.content;
   for (const char* t : {"Pedestrian", "TrafficCar"})
     if (!content.hasTemplate(t)) {
       std::fprintf(stderr, "city: template \"%s\" not found under %s\n", t, content.root().c_str());

@@ -12,6 +12,7 @@
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
+#include "bench/GameRun.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -23,27 +24,16 @@
 namespace hc::bench {
 
 namespace {
-std::string stringArg(const Args& args, const std::string& name, const std::string& fallback) {
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == name) return args[i + 1];
-  return fallback;
-}
 }  // namespace
 
 int navbake(const Args& args) {
   const int runs = static_cast<int>(std::max(1LL, intArg(args, "--runs", 5)));
   const long long flat = intArg(args, "--flat", 0);
   const long long blocks = intArg(args, "--blocks", 0);
-  std::string sceneName = stringArg(args, "--scene", "Main");
+  std::string sceneName = textArg(args, "--scene", "Main");
 
-  registerGame();
-  EngineConfig cfg;
-  cfg.logToStderr = false;
-  Engine engine(cfg);
-  installServices(engine);
-  const char* dir = std::getenv("HC_CONTENT_DIR");
-  ContentLoader content(dir ? dir : HC_BENCH_CONTENT_DIR, engine.log());
-  engine.setContent(&content);
+  GameRun game(args);
+  Engine& engine = game.engine;
   if (flat > 0) {
     sceneName = "Flat" + std::to_string(flat);
     engine.setScene(std::make_unique<Scene>(engine, sceneName));

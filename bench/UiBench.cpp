@@ -9,6 +9,7 @@
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
+#include "bench/GameRun.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -18,14 +19,8 @@ namespace hc::bench {
 
 int ui(const Args& args) {
   const int frames = static_cast<int>(std::max(10LL, intArg(args, "--frames", 2000)));
-  registerGame();
-  EngineConfig cfg;
-  cfg.logToStderr = false;
-  Engine engine(cfg);
-  installServices(engine);
-  const char* dir = std::getenv("HC_CONTENT_DIR");
-  ContentLoader content(dir ? dir : HC_BENCH_CONTENT_DIR, engine.log());
-  engine.setContent(&content);
+  GameRun game(args);
+  Engine& engine = game.engine;
 
   UiLayer layer(engine);
   std::string error;

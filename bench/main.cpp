@@ -12,6 +12,11 @@ long long intArg(const Args& args, const std::string& name, long long fallback) 
     if (args[i] == name) return std::stoll(args[i + 1]);
   return fallback;
 }
+std::string textArg(const Args& args, const std::string& name, const std::string& fallback) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return fallback;
+}
 }  // namespace hc::bench
 
 int main(int argc, char** argv) {
