@@ -135,11 +135,21 @@ int main(int argc, char** argv) {
 
   engine.frame(1.0f / 60.0f);  // the first scene has started before anything drives it
 
-  auto openScript = [&](std::ifstream& file) -> std::istream* {
-    if (!o.exec || *o.exec == "-") return &std::cin;
-    file.open(*o.exec);
-    if (!file) return nullptr;
-    return &file;
+  // Runs the script (or standard input) through the console: 2 when it cannot be read, else 0 when every
+  // command answered ok and 1 otherwise.
+  auto runScript = [&]() -> int {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (o.exec && *o.exec != "-") {
+      file.open(*o.exec);
+      if (!file) {
+        std::fprintf(stderr, "harbor-city: cannot read %s\n", o.exec->c_str());
+        return 2;
+      }
+      in = &file;
+    }
+    console.runStream(*in, std::cout);
+    return console.allOk() ? 0 : 1;
   };
 
   if (!o.headless) {
@@ -160,14 +170,8 @@ int main(int argc, char** argv) {
       });
       if (o.exec) {
         window.setScripted(true);
-        std::ifstream file;
-        std::istream* in = openScript(file);
-        if (!in) {
-          std::fprintf(stderr, "harbor-city: cannot read %s\n", o.exec->c_str());
-          return 2;
-        }
-        console.runStream(*in, std::cout);
-        if (console.quitRequested() || engine.quitRequested()) return console.allOk() ? 0 : 1;
+        int status = runScript();
+        if (status == 2 || console.quitRequested() || engine.quitRequested()) return status;
         window.setScripted(false);
       }
       window.run();
@@ -177,12 +181,5 @@ int main(int argc, char** argv) {
   }
 
   // Headless: the console drives the game, from a script or standard input.
-  std::ifstream file;
-  std::istream* in = openScript(file);
-  if (!in) {
-    std::fprintf(stderr, "harbor-city: cannot read %s\n", o.exec->c_str());
-    return 2;
-  }
-  console.runStream(*in, std::cout);
-  return console.allOk() ? 0 : 1;
+  return runScript();
 }
