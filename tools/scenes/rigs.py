@@ -78,6 +78,18 @@ def character_parts(skin=SKIN, shirt=SHIRT, trousers=TROUSERS):
     return [body, leg("Left"), leg("Right")]
 
 
+def placed(name, tag=None, position=None, rotation=None):
+    """An object's name, tag and pose, leaving out what is at its default."""
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if position:
+        o["position"] = list(position)
+    if rotation:
+        o["rotation"] = list(rotation)
+    return o
+
+
 def character(name="CharacterRig", tag=None, position=None, rotation=None, components=None, children=None,
               initial_state=None, root_motion=False, clip_player=False, locomotion=False, **colors):
     """A character: its rig, the Animator (or, with `clip_player`, a ClipPlayer of the same clips), then the
@@ -91,13 +103,7 @@ def character(name="CharacterRig", tag=None, position=None, rotation=None, compo
             anim["initialState"] = initial_state
         if root_motion:
             anim["applyRootMotion"] = True
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if position:
-        o["position"] = list(position)
-    if rotation:
-        o["rotation"] = list(rotation)
+    o = placed(name, tag, position, rotation)
     o["components"] = [anim] + ([{"type": "LocomotionAnimator"}] if locomotion and not clip_player else []) + \
         list(components or [])
     o["children"] = character_parts(**colors) + list(children or [])
@@ -130,13 +136,7 @@ def car_parts(paint=CAR_PAINT):
 
 def car(name="CarRig", tag="Car", position=None, rotation=None, components=None, children=None, paint=CAR_PAINT):
     """A car: its body, doors and wheels, an Animator with the door clip, then the caller's components."""
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if position:
-        o["position"] = list(position)
-    if rotation:
-        o["rotation"] = list(rotation)
+    o = placed(name, tag, position, rotation)
     o["components"] = [{"type": "Animator", "controller": "Car"}] + list(components or [])
     o["children"] = car_parts(paint) + list(children or [])
     return o
