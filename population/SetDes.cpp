@@ -14,12 +14,6 @@ namespace hc {
 
 namespace {
 constexpr float kGunHeight = 1.0f;
-
-bool belongsTo(const Object* o, const Object& root) {
-  for (; o; o = o->transform().parent())
-    if (o == &root) return true;
-  return false;
-}
 }  // namespace
 
 void SetDes::describe(TypeBuilder<SetDes>& t) {
@@ -96,14 +90,12 @@ void SetDes::AttackFalse() {
   if (!world) return;
   Transform& t = transform();
   // The ray starts inside the shooter: his own capsule and colliders are not what he hits.
-  for (const RaycastHit& hit : world->raycastAll(t.position() + glm::vec3(0, kGunHeight, 0), t.forward())) {
-    Object* o = hit.object.get();
-    if (belongsTo(o, object()) || belongsTo(hit.body.get(), object())) continue;
-    Object* hitPlayer = o && o->compareTag("Player") ? o : nullptr;
-    if (!hitPlayer && hit.body && hit.body->compareTag("Player")) hitPlayer = hit.body.get();
-    if (hitPlayer) hitPlayer->sendMessage("ApplyDamage", Value(kShotDamage));
-    return;
-  }
+  auto hit = world->raycastPast(object(), t.position() + glm::vec3(0, kGunHeight, 0), t.forward());
+  if (!hit) return;
+  Object* o = hit->object.get();
+  Object* hitPlayer = o && o->compareTag("Player") ? o : nullptr;
+  if (!hitPlayer && hit->body && hit->body->compareTag("Player")) hitPlayer = hit->body.get();
+  if (hitPlayer) hitPlayer->sendMessage("ApplyDamage", Value(kShotDamage));
 }
 
 void SetDes::findAgent() {

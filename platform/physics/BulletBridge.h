@@ -126,7 +126,8 @@ struct PhysicsWorld::Impl {
 
   void flushPending();
   // Ray queries: every hit, or only the nearest, sorted by distance.
-  std::vector<RaycastHit> castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, bool all);
+  std::vector<RaycastHit> castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, bool all,
+                                  const Object* past = nullptr);
   static RaycastHit hitOf(PhysicsEntry* e, int part);
   void attachCollider(Collider& c);
   void rebuildBodyShape(PhysicsEntry& e);

@@ -750,7 +750,12 @@ RaycastHit PhysicsWorld::Impl::hitOf(PhysicsEntry* e, int part) {
 }
 
 std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
-                                                    bool all) {
+                                                    bool all, const Object* past) {
+  auto within = [past](const Object* o) {
+    for (; o; o = o->transform().parent())
+      if (o == past) return true;
+    return false;
+  };
   std::vector<RaycastHit> out;
   float len = glm::length(direction);
   if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return out;
@@ -766,6 +771,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 
     PhysicsEntry* e = entryOf(o);
     if (!h || !e) continue;
     RaycastHit hit = hitOf(e, h->part);
+    if (past && (within(hit.object.get()) || within(hit.body.get()))) continue;
     glm::dvec3 p = ray.origin + ray.dir * h->t;
     hit.point = glm::vec3(p);
     hit.normal = glm::vec3(h->normal);
@@ -782,6 +788,13 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 
 
 std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers) {
   std::vector<RaycastHit> hits = impl_->castRay(origin, direction, maxDistance, hitTriggers, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastPast(const Object& own, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                    bool hitTriggers) {
+  std::vector<RaycastHit> hits = impl_->castRay(origin, direction, maxDistance, hitTriggers, false, &own);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }

@@ -33,6 +33,7 @@
 namespace hc {
 
 class Collider;
+class Object;
 
 struct RaycastHit {
   ObjectHandle object;        // the object of the collider hit
@@ -64,6 +65,10 @@ class PhysicsWorld : public SceneSystem {
   // Every collider along the ray, nearest first.
   std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kUnlimited,
                                      bool hitTriggers = false);
+  // The nearest hit that is not part of `own`'s tree (neither the collider's object nor its body's object
+  // is `own` or under it): a ray cast from inside a shooter's own body.
+  std::optional<RaycastHit> raycastPast(const Object& own, glm::vec3 origin, glm::vec3 direction,
+                                        float maxDistance = kUnlimited, bool hitTriggers = false);
 
   // The walkable and blocking geometry of the static colliders (boxes, planes; spheres and capsules as
   // their boxes), as triangles in world space: 3 floats a vertex, 3 indexes a triangle, wound so that an

@@ -264,6 +264,11 @@ TEST_F(PhysicsTest, RayHitsTheNearerOfTwoBoxesAndReportsThePoint) {
   auto all = world().raycastAll({0, 0, 0}, {0, 0, 1});
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[1].object->name(), "Far");
+  // Past "Near" (as a shooter's own body): "Far" is the first thing struck.
+  auto past = world().raycastPast(*w.scene().find("Near"), {0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->object->name(), "Far");
+  EXPECT_NEAR(past->distance, 9.5f, 1e-3f);
   // Far away still counts: no length limit.
   w.wake(box("Distant", {0, 0, 5000}, glm::vec3(1), false));
   auto far = world().raycast({0, 0, 20}, {0, 0, 1});
