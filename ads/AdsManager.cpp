@@ -258,9 +258,7 @@ void AdsManager::HandleInterstitialFailedToLoad(const std::string& message) {
 }
 void AdsManager::HandleInterstitialOpened() { log().info("HandleInterstitialOpened event received"); }
 void AdsManager::HandleInterstitialClosed() { log().info("HandleInterstitialClosed event received"); }
-void AdsManager::HandleInterstitialLeftApplication() {
-  log().info("HandleInterstitialLeftApplication event received");
-}
+void AdsManager::HandleInterstitialLeftApplication() { log().info("HandleInterstitialLeftApplication event received"); }
 
 void AdsManager::HandleRewardBasedVideoLoaded() { log().info("HandleRewardBasedVideoLoaded event received"); }
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {

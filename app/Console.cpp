@@ -90,7 +90,8 @@ bool parseArg(const std::vector<std::string>& words, size_t from, ValueKind kind
       return true;
     case ValueKind::Vec3: {
       glm::vec3 v;
-      if (count != 3 || !parseReal(words[from], v.x) || !parseReal(words[from + 1], v.y) || !parseReal(words[from + 2], v.z))
+      if (count != 3 || !parseReal(words[from], v.x) || !parseReal(words[from + 1], v.y) ||
+          !parseReal(words[from + 2], v.z))
         return why = "takes three numbers", false;
       out = v;
       return true;
@@ -174,7 +175,8 @@ Object* Console::findObject(std::string_view spec, std::string& error) const {
     start = slash + 1;
   }
   auto pick = [&](const std::vector<Object*>& candidates, int index) -> Object* {
-    if (index > 0) return static_cast<size_t>(index) <= candidates.size() ? candidates[static_cast<size_t>(index) - 1] : nullptr;
+    if (index > 0)
+      return static_cast<size_t>(index) <= candidates.size() ? candidates[static_cast<size_t>(index) - 1] : nullptr;
     for (Object* o : candidates)
       if (o->activeInHierarchy()) return o;
     return candidates.empty() ? nullptr : candidates.front();
@@ -183,7 +185,8 @@ Object* Console::findObject(std::string_view spec, std::string& error) const {
   for (size_t s = 0; s < segs.size(); ++s) {
     std::string name;
     int index;
-    if (!splitIndex(segs[s], name, index) || name.empty()) return error = "bad object name \"" + std::string(spec) + "\"", nullptr;
+    if (!splitIndex(segs[s], name, index) || name.empty())
+      return error = "bad object name \"" + std::string(spec) + "\"", nullptr;
     std::vector<Object*> candidates;
     if (s == 0) {
       for (const auto& o : scene->objects())
@@ -286,7 +289,8 @@ std::string Console::answer(const Words& w) {
   if (cmd == "step") {
     if (n > 2) return usage("step [N]");
     int frames = 1;
-    if (n == 2 && (!parseInt(w[1], frames) || frames < 0 || frames > kMaxFrames)) return err("not a frame count: " + w[1]);
+    if (n == 2 && (!parseInt(w[1], frames) || frames < 0 || frames > kMaxFrames))
+      return err("not a frame count: " + w[1]);
     return runFrames(frames);
   }
   if (cmd == "wait") {
@@ -296,7 +300,8 @@ std::string Console::answer(const Words& w) {
     return runFrames(frames);
   }
   if (cmd == "hold" || cmd == "tap") {
-    if ((cmd == "hold" && n != 3) || (cmd == "tap" && n != 2)) return usage(cmd == "hold" ? "hold KEY SECONDS" : "tap KEY");
+    if ((cmd == "hold" && n != 3) || (cmd == "tap" && n != 2))
+      return usage(cmd == "hold" ? "hold KEY SECONDS" : "tap KEY");
     auto key = keyFromName(w[1]);
     if (!key) return err("unknown key " + w[1]);
     int frames = 1;
@@ -374,7 +379,8 @@ std::string Console::answer(const Words& w) {
     if (n != 7) return usage("raycast X Y Z DX DY DZ");
     float v[6];
     for (int i = 0; i < 6; ++i)
-      if (!parseReal(w[static_cast<size_t>(i) + 1], v[i])) return err("raycast takes six numbers, not " + w[static_cast<size_t>(i) + 1]);
+      if (!parseReal(w[static_cast<size_t>(i) + 1], v[i]))
+        return err("raycast takes six numbers, not " + w[static_cast<size_t>(i) + 1]);
     glm::vec3 dir(v[3], v[4], v[5]);
     if (!(glm::length(dir) > 0.0f)) return err("raycast needs a direction that is not zero");
     PhysicsWorld* world = engine_.scene() ? engine_.scene()->system<PhysicsWorld>() : nullptr;
@@ -524,7 +530,8 @@ std::string Console::doPref(const Words& w) {
     return err("usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE");
   const std::string& key = w[2];
   const std::string& type = w[3];
-  if (type != "int" && type != "float" && type != "string") return err("unknown type " + type + " (int, float or string)");
+  if (type != "int" && type != "float" && type != "string")
+    return err("unknown type " + type + " (int, float or string)");
   Settings& s = engine_.settings();
   if (w[1] == "get") {
     if (type == "int") return ok(std::to_string(s.getInt(key)));
@@ -560,7 +567,8 @@ std::string Console::doStatic(const Words& w) {
 }
 
 std::string Console::doAds(const Words& w) {
-  if (w.size() != 3 || (w[1] != "fill" && w[1] != "result")) return err("usage: ads fill on|off | ads result finished|skipped|failed");
+  if (w.size() != 3 || (w[1] != "fill" && w[1] != "result"))
+    return err("usage: ads fill on|off | ads result finished|skipped|failed");
   auto* sim = engine_.service<adsdk::AdSimulation>();
   if (!sim) return err("the advertising simulation is not installed");
   if (w[1] == "fill") {

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   std::error_code ec;
-  if (!fs::is_directory(o.content / "scenes", ec)) return usage("no content at " + o.content.string() + " (expected a scenes folder)");
+  if (!fs::is_directory(o.content / "scenes", ec))
+    return usage("no content at " + o.content.string() + " (expected a scenes folder)");
 
   hc::registerGame();
   hc::EngineConfig cfg;

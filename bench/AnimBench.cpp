@@ -7,10 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
@@ -95,11 +94,13 @@ int anim(const Args& args) {
     }
     measured += block;
   }
-  double all = seconds[0] * 1e3 / measured, figuresOnly = seconds[1] * 1e3 / measured, still = seconds[2] * 1e3 / measured;
-  std::printf("anim figures=%d emitters=%d frames=%d ms_per_frame=%.3f ms_per_frame_still=%.3f us_per_figure=%.3f "
-              "ns_per_particle=%.1f particles_last=%zu\n",
-              figures, emitters, measured, all, still, (figuresOnly - still) * 1e3 / figures,
-              particles ? (all - figuresOnly) * 1e6 / static_cast<double>(particles) : 0.0, particles);
+  double all = seconds[0] * 1e3 / measured, figuresOnly = seconds[1] * 1e3 / measured,
+         still = seconds[2] * 1e3 / measured;
+  std::printf(
+      "anim figures=%d emitters=%d frames=%d ms_per_frame=%.3f ms_per_frame_still=%.3f us_per_figure=%.3f "
+      "ns_per_particle=%.1f particles_last=%zu\n",
+      figures, emitters, measured, all, still, (figuresOnly - still) * 1e3 / figures,
+      particles ? (all - figuresOnly) * 1e6 / static_cast<double>(particles) : 0.0, particles);
   return 0;
 }
 

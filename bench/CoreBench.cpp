@@ -75,9 +75,11 @@ int core(const Args&) {
     tags[i] = "Tag" + std::to_string(i * 7);
     names[i] = "Obj" + std::to_string(i * 311);
   }
-  double findTag = nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tags[i & 7])); });
+  double findTag =
+      nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tags[i & 7])); });
   double findName = nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->find(names[i & 7])); });
-  double findTagSmall = nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(small.scene()->findWithTag(tags[i & 7])); });
+  double findTagSmall =
+      nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(small.scene()->findWithTag(tags[i & 7])); });
 
   Object& receiver = big.scene()->create("Receiver");
   receiver.add<Inert>();
@@ -99,9 +101,10 @@ int core(const Args&) {
   for (int i = 0; i < frames; ++i) big.frame();
   double frameMs = (nowSeconds() - t0) * 1e3 / frames;
 
-  std::printf("core objects=%d find_tag_ns=%.1f find_name_ns=%.1f find_tag_small_ns=%.1f message_ns=%.1f pref_get_ns=%.1f "
-              "pref_set_ns=%.1f frame_10k_ms=%.3f\n",
-              kObjects, findTag, findName, findTagSmall, message, prefGet, prefSet, frameMs);
+  std::printf(
+      "core objects=%d find_tag_ns=%.1f find_name_ns=%.1f find_tag_small_ns=%.1f message_ns=%.1f pref_get_ns=%.1f "
+      "pref_set_ns=%.1f frame_10k_ms=%.3f\n",
+      kObjects, findTag, findName, findTagSmall, message, prefGet, prefSet, frameMs);
   return 0;
 }
 

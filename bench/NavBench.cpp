@@ -23,8 +23,7 @@
 
 namespace hc::bench {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 int navbake(const Args& args) {
   const int runs = static_cast<int>(std::max(1LL, intArg(args, "--runs", 5)));
@@ -43,7 +42,8 @@ int navbake(const Args& args) {
     for (long long i = 0; i < blocks * blocks; ++i) {
       float h = 6.0f + static_cast<float>((i * 37) % 35);
       Object& b = engine.scene()->create("Building");
-      b.transform().setPosition({first + pitch * static_cast<float>(i % blocks), h * 0.5f, first + pitch * static_cast<float>(i / blocks)});
+      b.transform().setPosition(
+          {first + pitch * static_cast<float>(i % blocks), h * 0.5f, first + pitch * static_cast<float>(i / blocks)});
       b.add<BoxCollider>()->size = {20.0f, h, 20.0f};
     }
     if (blocks > 0) sceneName += "x" + std::to_string(blocks * blocks);

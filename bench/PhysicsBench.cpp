@@ -220,12 +220,14 @@ int physics(const Args& args) {
   }
   int engineAwake = 0;
   for (RigidBody* b : engineBodies) engineAwake += !b->isSleeping();
-  std::printf("physics: contacts delivered: %lld trigger enters, %lld stays, %lld collision enters; awake at the end: engine %d, raw %d\n",
-               enters, stays, hits, engineAwake, raw.awake());
+  std::printf(
+      "physics: contacts delivered: %lld trigger enters, %lld stays, %lld collision enters; awake at the end: engine "
+      "%d, raw %d\n",
+      enters, stays, hits, engineAwake, raw.awake());
 
   double engineMs = engineSeconds * 1e3 / steps, rawMs = rawSeconds * 1e3 / steps;
-  std::printf("physics bodies=%d triggers=%d steps=%d engine_ms_per_step=%.3f raw_ms_per_step=%.3f ratio=%.2f\n", kBodies,
-              kTriggers, steps, engineMs, rawMs, rawMs > 0 ? engineMs / rawMs : 0.0);
+  std::printf("physics bodies=%d triggers=%d steps=%d engine_ms_per_step=%.3f raw_ms_per_step=%.3f ratio=%.2f\n",
+              kBodies, kTriggers, steps, engineMs, rawMs, rawMs > 0 ? engineMs / rawMs : 0.0);
   return 0;
 }
 

@@ -41,8 +41,9 @@ int ui(const Args& args) {
     for (int i = 0; i < frames; ++i) layer.draw(1920, 1080);
     double us = (nowSeconds() - t0) * 1e6 / frames;
     char buf[160];
-    std::snprintf(buf, sizeof buf, " %s_elements=%zu %s_vertices=%d %s_draw_us=%.1f", name, layer.layout().elements().size(),
-                  name, ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0, name, us);
+    std::snprintf(buf, sizeof buf, " %s_elements=%zu %s_vertices=%d %s_draw_us=%.1f", name,
+                  layer.layout().elements().size(), name,
+                  ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0, name, us);
     line += buf;
   }
   std::printf("%s\n", line.c_str());

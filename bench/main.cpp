@@ -25,12 +25,8 @@ int main(int argc, char** argv) {
     int (*run)(const hc::bench::Args&);
   };
   const Workload workloads[] = {
-      {"core", hc::bench::core},
-      {"physics", hc::bench::physics},
-      {"city", hc::bench::city},
-      {"navbake", hc::bench::navbake},
-      {"anim", hc::bench::anim},
-      {"ui", hc::bench::ui},
+      {"core", hc::bench::core},       {"physics", hc::bench::physics}, {"city", hc::bench::city},
+      {"navbake", hc::bench::navbake}, {"anim", hc::bench::anim},       {"ui", hc::bench::ui},
   };
   if (argc >= 2) {
     hc::bench::Args args(argv + 2, argv + argc);

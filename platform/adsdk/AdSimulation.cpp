@@ -11,9 +11,12 @@ namespace hc::adsdk {
 
 const char* showResultName(ShowResult r) {
   switch (r) {
-    case ShowResult::Failed: return "failed";
-    case ShowResult::Skipped: return "skipped";
-    case ShowResult::Finished: return "finished";
+    case ShowResult::Failed:
+      return "failed";
+    case ShowResult::Skipped:
+      return "skipped";
+    case ShowResult::Finished:
+      return "finished";
   }
   return "failed";
 }
@@ -50,9 +53,8 @@ void AdSimulation::tick() {
   if (split == tasks_.end()) return;
   std::vector<Task> due(std::make_move_iterator(split), std::make_move_iterator(tasks_.end()));
   tasks_.erase(split, tasks_.end());
-  std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& task : due) task.run();
 }
 

@@ -1,9 +1,8 @@
 #include "platform/animation/AnimationClip.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 namespace hc {
 
@@ -15,19 +14,26 @@ glm::quat toQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
 
 // Euler degrees applied z, then x, then y, as the engine's transforms read them.
 glm::vec4 eulerKey(float x, float y, float z) {
-  glm::quat q = glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) *
+  glm::quat q = glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0)) *
+                glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) *
                 glm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
   return {q.x, q.y, q.z, q.w};
 }
 
 std::string kind(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a bool";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -59,7 +65,9 @@ std::string parseTrack(const json& t, ClipTrack& out) {
   int found = -1;
   for (int i = 0; i < 4; ++i)
     if (t.contains(props[i])) {
-      if (found >= 0) return "a track animates one property; it has both \"" + std::string(props[found]) + "\" and \"" + props[i] + "\"";
+      if (found >= 0)
+        return "a track animates one property; it has both \"" + std::string(props[found]) + "\" and \"" + props[i] +
+               "\"";
       found = i;
     }
   if (found < 0) return "no property: expected \"position\", \"rotation\", \"scale\" or \"alpha\"";
@@ -71,7 +79,8 @@ std::string parseTrack(const json& t, ClipTrack& out) {
   for (size_t k = 0; k < keys.size(); ++k) {
     const json& key = keys[k];
     std::string where = std::string("\"") + props[found] + "\" key " + std::to_string(k) + ": ";
-    if (!key.is_array() || key.size() != width) return where + "expected [time, " + (width == 2 ? "value]" : "x, y, z]");
+    if (!key.is_array() || key.size() != width)
+      return where + "expected [time, " + (width == 2 ? "value]" : "x, y, z]");
     for (const json& n : key)
       if (!n.is_number()) return where + "expected numbers, got " + kind(n);
     Keyframe kf;
@@ -102,11 +111,13 @@ std::string parseTransition(const json& t, AnimatorTransition& out) {
     out.trigger = t["trigger"].get<std::string>();
   }
   if (t.contains("exitTime")) {
-    if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0.0f) return "\"exitTime\": expected a number 0 or more";
+    if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0.0f)
+      return "\"exitTime\": expected a number 0 or more";
     out.exitTime = t["exitTime"].get<float>();
   }
   if (t.contains("duration")) {
-    if (!t["duration"].is_number() || t["duration"].get<float>() < 0.0f) return "\"duration\": expected a number 0 or more";
+    if (!t["duration"].is_number() || t["duration"].get<float>() < 0.0f)
+      return "\"duration\": expected a number 0 or more";
     out.duration = t["duration"].get<float>();
   }
   if (t.contains("when")) {
@@ -121,7 +132,8 @@ std::string parseTransition(const json& t, AnimatorTransition& out) {
       for (int i = 0; i < 4; ++i)
         if (c.contains(ops[i])) found = i;
       if (found < 0 || c.size() != 2 || !c[ops[found]].is_number())
-        return "\"when\": condition on \"" + cond.parameter + "\" needs one of greater, less, equals, notEqual with a number";
+        return "\"when\": condition on \"" + cond.parameter +
+               "\" needs one of greater, less, equals, notEqual with a number";
       cond.op = static_cast<TransitionCondition::Op>(found);
       cond.threshold = c[ops[found]].get<float>();
       out.conditions.push_back(cond);
@@ -194,15 +206,21 @@ std::string parseClip(const json& j, const std::string& name, AnimationClip& out
       ev.op = e["op"].get<std::string>();
       if (e.contains("arg")) {
         const json& a = e["arg"];
-        if (a.is_number_integer()) ev.arg = a.get<int>();
-        else if (a.is_number()) ev.arg = a.get<float>();
-        else if (a.is_string()) ev.arg = a.get<std::string>();
-        else if (a.is_boolean()) ev.arg = a.get<bool>();
-        else return where + "\"arg\": expected a number, text or bool";
+        if (a.is_number_integer())
+          ev.arg = a.get<int>();
+        else if (a.is_number())
+          ev.arg = a.get<float>();
+        else if (a.is_string())
+          ev.arg = a.get<std::string>();
+        else if (a.is_boolean())
+          ev.arg = a.get<bool>();
+        else
+          return where + "\"arg\": expected a number, text or bool";
       }
       out.events.push_back(std::move(ev));
     }
-    std::stable_sort(out.events.begin(), out.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+    std::stable_sort(out.events.begin(), out.events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   }
   return {};
 }
@@ -222,7 +240,8 @@ std::string parseController(const json& j, const std::string& name, AnimatorCont
   out = AnimatorController{};
   out.name = name;
   if (!j.is_object()) return "expected an object, got " + kind(j);
-  if (auto e = unknownKeys(j, {"clips", "defaultState", "parameters", "triggers", "states", "anyState"}); !e.empty()) return e;
+  if (auto e = unknownKeys(j, {"clips", "defaultState", "parameters", "triggers", "states", "anyState"}); !e.empty())
+    return e;
   if (auto e = need(j, "clips", json::value_t::string, "a clip library name"); !e.empty()) return e;
   out.clips = j["clips"].get<std::string>();
   if (auto e = need(j, "states", json::value_t::object, "an object of states"); !e.empty()) return e;
@@ -259,7 +278,8 @@ std::string parseController(const json& j, const std::string& name, AnimatorCont
     if (!j["anyState"].is_array()) return "\"anyState\": expected a list";
     for (size_t i = 0; i < j["anyState"].size(); ++i) {
       AnimatorTransition t;
-      if (auto e = parseTransition(j["anyState"][i], t); !e.empty()) return "anyState transition " + std::to_string(i) + ": " + e;
+      if (auto e = parseTransition(j["anyState"][i], t); !e.empty())
+        return "anyState transition " + std::to_string(i) + ": " + e;
       out.anyState.push_back(std::move(t));
     }
   }

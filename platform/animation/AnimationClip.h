@@ -17,10 +17,9 @@
 //
 // A transition fires when its trigger is set (and is then consumed), its conditions hold and, with an
 // exit time, the state has played that far. Its duration is a fraction of the destination's length.
-#include <nlohmann/json_fwd.hpp>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ namespace hc {
 enum class TrackProperty { Position, Rotation, Scale, Alpha };
 
 struct Keyframe {
-  float time = 0.0f;  // seconds from the clip's start
+  float time = 0.0f;      // seconds from the clip's start
   glm::vec4 value{0.0f};  // position/scale: xyz; rotation: a unit quaternion (x, y, z, w); alpha: x
 };
 
@@ -66,9 +65,9 @@ struct TransitionCondition {
 
 struct AnimatorTransition {
   std::string to;
-  std::string trigger;    // empty: none needed
-  float exitTime = -1.0f; // < 0: none
-  float duration = 0.1f;  // normalised to the destination's length
+  std::string trigger;     // empty: none needed
+  float exitTime = -1.0f;  // < 0: none
+  float duration = 0.1f;   // normalised to the destination's length
   std::vector<TransitionCondition> conditions;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/animation/AnimationLibrary.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
@@ -99,7 +98,8 @@ const AnimatorController* AnimationLibrary::controller(const std::string& name) 
   if (auto e = parseController(j, name, *c); !e.empty()) return fail(e);
   // Every state's clip must exist, so that a bad name shows when the controller loads, not mid-game.
   for (const auto& s : c->states)
-    if (!clip(c->clips, s.clip)) return fail("state \"" + s.name + "\": no clip \"" + s.clip + "\" in library \"" + c->clips + "\"");
+    if (!clip(c->clips, s.clip))
+      return fail("state \"" + s.name + "\": no clip \"" + s.clip + "\" in library \"" + c->clips + "\"");
   return controllers_.emplace(name, std::move(c)).first->second.get();
 }
 

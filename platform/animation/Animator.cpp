@@ -175,7 +175,8 @@ void Animator::SetFloat(const std::string& name, float v) {
   }
   if (ctrl_ && std::find(warned_.begin(), warned_.end(), "parameter " + name) == warned_.end()) {
     warned_.push_back("parameter " + name);
-    log().warn("Animator on \"" + object().path() + "\": controller \"" + controller + "\" has no parameter \"" + name + "\"");
+    log().warn("Animator on \"" + object().path() + "\": controller \"" + controller + "\" has no parameter \"" + name +
+               "\"");
   }
   params_.emplace_back(name, v);
 }
@@ -210,10 +211,18 @@ bool Animator::ready(const AnimatorTransition& t) const {
   for (const auto& c : t.conditions) {
     float v = GetFloat(c.parameter);
     switch (c.op) {
-      case TransitionCondition::Greater: if (!(v > c.threshold)) return false; break;
-      case TransitionCondition::Less: if (!(v < c.threshold)) return false; break;
-      case TransitionCondition::Equals: if (v != c.threshold) return false; break;
-      case TransitionCondition::NotEqual: if (v == c.threshold) return false; break;
+      case TransitionCondition::Greater:
+        if (!(v > c.threshold)) return false;
+        break;
+      case TransitionCondition::Less:
+        if (!(v < c.threshold)) return false;
+        break;
+      case TransitionCondition::Equals:
+        if (v != c.threshold) return false;
+        break;
+      case TransitionCondition::NotEqual:
+        if (v == c.threshold) return false;
+        break;
     }
   }
   return true;
@@ -289,7 +298,8 @@ void Animator::tick(float dt) {
   float from = time_ / s.clip->length;
   time_ += step * stateSpeed(s);
   float to = time_ / s.clip->length;
-  if (applyRootMotion && step > 0.0f && s.clip->rootMotion != glm::vec3(0.0f)) applyRoot(s.clip->rootMotion * stateSpeed(s), step);
+  if (applyRootMotion && step > 0.0f && s.clip->rootMotion != glm::vec3(0.0f))
+    applyRoot(s.clip->rootMotion * stateSpeed(s), step);
   uint64_t epoch = epoch_;
   fireEvents(s, from, to);
   if (!isActiveAndEnabled() || object().destroying()) return;

@@ -22,10 +22,10 @@ struct AnimatorController;
 
 class Animator : public Component {
  public:
-  std::string controller;    // the state machine's name in content (animations/controllers/NAME.json)
-  std::string initialState;  // the state the machine starts in; empty: the controller's default
-  std::string rigPath;       // the child that clip paths start from; empty: this object
-  float speed = 1.0f;        // playback speed on top of the game speed
+  std::string controller;        // the state machine's name in content (animations/controllers/NAME.json)
+  std::string initialState;      // the state the machine starts in; empty: the controller's default
+  std::string rigPath;           // the child that clip paths start from; empty: this object
+  float speed = 1.0f;            // playback speed on top of the game speed
   bool applyRootMotion = false;  // the clips' root motion moves this object (a walk that carries it)
   bool unscaledTime = false;     // plays on real time: a menu that animates while the game is paused
 

@@ -9,8 +9,8 @@
 namespace hc {
 
 namespace {
-constexpr float kSmoothing = 0.1f;    // seconds: a time constant, so one uneven frame does not flicker
-constexpr float kTeleport = 20.0f;    // units in one frame: placed, not moved
+constexpr float kSmoothing = 0.1f;  // seconds: a time constant, so one uneven frame does not flicker
+constexpr float kTeleport = 20.0f;  // units in one frame: placed, not moved
 }  // namespace
 
 void LocomotionAnimator::describe(TypeBuilder<LocomotionAnimator>& t) {
@@ -44,10 +44,14 @@ void LocomotionAnimator::update() {
   bool idle = s == idleState, walking = s == walkState, running = s == runState;
   if (!idle && !walking && !running) return;
   const std::string* want = &s;
-  if (idle && speed_ > walkSpeed) want = speed_ > runSpeed ? &runState : &walkState;
-  else if (walking && speed_ > runSpeed) want = &runState;
-  else if (walking && speed_ < 0.5f * walkSpeed) want = &idleState;
-  else if (running && speed_ < 0.9f * runSpeed) want = speed_ < 0.5f * walkSpeed ? &idleState : &walkState;
+  if (idle && speed_ > walkSpeed)
+    want = speed_ > runSpeed ? &runState : &walkState;
+  else if (walking && speed_ > runSpeed)
+    want = &runState;
+  else if (walking && speed_ < 0.5f * walkSpeed)
+    want = &idleState;
+  else if (running && speed_ < 0.9f * runSpeed)
+    want = speed_ < 0.5f * walkSpeed ? &idleState : &walkState;
   if (want != &s) a->CrossFade(*want, 0.1f);
 }
 

@@ -50,7 +50,8 @@ void RigBinding::restPose(Pose& pose) const {
   for (size_t i = 0; i < targets_.size(); ++i) pose[i] = targets_[i].rest;
 }
 
-void RigBinding::sample(const AnimationClip& clip, const std::vector<int>& trackTargets, float seconds, Pose& pose) const {
+void RigBinding::sample(const AnimationClip& clip, const std::vector<int>& trackTargets, float seconds,
+                        Pose& pose) const {
   restPose(pose);
   float t = clipTime(clip, seconds);
   for (size_t k = 0; k < clip.tracks.size() && k < trackTargets.size(); ++k)
@@ -81,8 +82,10 @@ void RigBinding::apply(const Pose& pose) const {
 glm::vec4 RigBinding::read(Object& o, TrackProperty p) {
   Transform& t = o.transform();
   switch (p) {
-    case TrackProperty::Position: return glm::vec4(t.localPosition(), 0.0f);
-    case TrackProperty::Scale: return glm::vec4(t.localScale(), 0.0f);
+    case TrackProperty::Position:
+      return glm::vec4(t.localPosition(), 0.0f);
+    case TrackProperty::Scale:
+      return glm::vec4(t.localScale(), 0.0f);
     case TrackProperty::Rotation: {
       glm::quat q = t.localRotation();
       return {q.x, q.y, q.z, q.w};
@@ -112,8 +115,10 @@ void RigBinding::write(Object& o, TrackProperty p, const glm::vec4& v) {
     case TrackProperty::Alpha:
       // Every image and text on the target fades together (a panel with its labels).
       for (const auto& c : o.components()) {
-        if (auto* img = dynamic_cast<Image*>(c.get())) img->color.a = v.x;
-        else if (auto* txt = dynamic_cast<Text*>(c.get())) txt->color.a = v.x;
+        if (auto* img = dynamic_cast<Image*>(c.get()))
+          img->color.a = v.x;
+        else if (auto* txt = dynamic_cast<Text*>(c.get()))
+          txt->color.a = v.x;
       }
       break;
   }

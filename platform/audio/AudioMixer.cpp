@@ -53,7 +53,8 @@ void AudioMixer::setGain(int voice, float gain, float pan) {
 bool AudioMixer::playing(int voice) const { return find(voice) != nullptr; }
 
 int AudioMixer::activeVoices() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound != nullptr; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound != nullptr; }));
 }
 
 void AudioMixer::skip(int frames) {
@@ -62,8 +63,10 @@ void AudioMixer::skip(int frames) {
     size_t n = v.sound->samples.size();
     v.pos += static_cast<size_t>(frames);
     if (v.pos >= n) {
-      if (v.loop) v.pos %= n;
-      else v.sound = nullptr;
+      if (v.loop)
+        v.pos %= n;
+      else
+        v.sound = nullptr;
     }
   }
 }

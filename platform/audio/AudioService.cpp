@@ -72,7 +72,8 @@ void AudioService::addListener(const AudioListener& l) {
 
 void AudioService::removeListener(const AudioListener& l) {
   auto h = l.handleAs<AudioListener>();
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Handle<AudioListener>& x) { return x == h || !x; }),
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                  [&](const Handle<AudioListener>& x) { return x == h || !x; }),
                    listeners_.end());
 }
 
@@ -127,7 +128,8 @@ int AudioService::play(const AudioSource& s) {
 
 void AudioService::stop(int voice) {
   backend_->stop(voice);
-  active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Active& a) { return a.voice == voice; }), active_.end());
+  active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Active& a) { return a.voice == voice; }),
+                active_.end());
 }
 
 bool AudioService::playing(int voice) const { return backend_->playing(voice); }

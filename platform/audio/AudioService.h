@@ -44,7 +44,9 @@ class AudioBackend {
 // Plays nothing but keeps each voice for its sound's length, so isPlaying reads as it would with sound.
 class SilentAudioBackend : public AudioBackend {
  public:
-  int start(const Sound* sound, float gain, float pan, bool loop) override { return mixer_.start(sound, gain, pan, loop); }
+  int start(const Sound* sound, float gain, float pan, bool loop) override {
+    return mixer_.start(sound, gain, pan, loop);
+  }
   void stop(int voice) override { mixer_.stop(voice); }
   void setGain(int voice, float gain, float pan) override { mixer_.setGain(voice, gain, pan); }
   bool playing(int voice) const override { return mixer_.playing(voice); }

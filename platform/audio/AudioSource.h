@@ -10,7 +10,7 @@ namespace hc {
 
 class AudioSource : public Component {
  public:
-  std::string clip;       // a synthesized sound: "click", "gunshot", "punch", "engine", "crash", "cash", ...
+  std::string clip;  // a synthesized sound: "click", "gunshot", "punch", "engine", "crash", "cash", ...
   float volume = 1.0f;
   bool loop = false;
   bool playOnAwake = false;

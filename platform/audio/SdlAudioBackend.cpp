@@ -54,7 +54,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::callback(void* self, unsigned char* stream, int bytes) {
-  static_cast<SdlAudioBackend*>(self)->mixer_.mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+  static_cast<SdlAudioBackend*>(self)->mixer_.mix(reinterpret_cast<float*>(stream),
+                                                  bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 int SdlAudioBackend::start(const Sound* sound, float gain, float pan, bool loop) {

@@ -51,7 +51,8 @@ std::vector<float> render(float seconds, const std::function<float(float t)>& f,
 
 std::vector<float> click() {
   Noise n(1);
-  return render(0.03f, [&](float t) { return (std::sin(kTwoPi * 2000.0f * t) + 0.3f * n.next()) * std::exp(-t / 0.006f); });
+  return render(0.03f,
+                [&](float t) { return (std::sin(kTwoPi * 2000.0f * t) + 0.3f * n.next()) * std::exp(-t / 0.006f); });
 }
 
 std::vector<float> gunshot() {
@@ -76,18 +77,22 @@ std::vector<float> punch() {
 
 std::vector<float> engine() {
   // 1 s of a 50 Hz idle with its harmonics and a 25 Hz firing pulse: whole cycles, so it loops cleanly.
-  return render(1.0f, [](float t) {
-    float v = 0.0f;
-    for (int h = 1; h <= 6; ++h) v += std::sin(kTwoPi * 50.0f * h * t) / static_cast<float>(h);
-    return v * (0.7f + 0.3f * std::sin(kTwoPi * 25.0f * t));
-  }, true);
+  return render(
+      1.0f,
+      [](float t) {
+        float v = 0.0f;
+        for (int h = 1; h <= 6; ++h) v += std::sin(kTwoPi * 50.0f * h * t) / static_cast<float>(h);
+        return v * (0.7f + 0.3f * std::sin(kTwoPi * 25.0f * t));
+      },
+      true);
 }
 
 std::vector<float> crash() {
   Noise n(5);
   LowPass lp(5000.0f);
   return render(0.9f, [&](float t) {
-    float metal = std::sin(kTwoPi * 420.0f * t) + 0.7f * std::sin(kTwoPi * 1130.0f * t) + 0.5f * std::sin(kTwoPi * 2210.0f * t);
+    float metal =
+        std::sin(kTwoPi * 420.0f * t) + 0.7f * std::sin(kTwoPi * 1130.0f * t) + 0.5f * std::sin(kTwoPi * 2210.0f * t);
     return lp(n.next()) * std::exp(-t / 0.12f) + 0.4f * metal * std::exp(-t / 0.25f);
   });
 }
@@ -124,7 +129,8 @@ std::vector<float> splash() {
 }  // namespace
 
 const std::vector<std::string>& SoundBank::names() {
-  static const std::vector<std::string> n = {"click", "gunshot", "punch", "engine", "crash", "cash", "explosion", "splash"};
+  static const std::vector<std::string> n = {"click", "gunshot", "punch",     "engine",
+                                             "crash", "cash",    "explosion", "splash"};
   return n;
 }
 
@@ -136,14 +142,22 @@ bool SoundBank::known(std::string_view name) {
 Sound synthesize(std::string_view name) {
   Sound s;
   s.name = std::string(name);
-  if (name == "click") s.samples = click();
-  else if (name == "gunshot") s.samples = gunshot();
-  else if (name == "punch") s.samples = punch();
-  else if (name == "engine") s.samples = engine();
-  else if (name == "crash") s.samples = crash();
-  else if (name == "cash") s.samples = cash();
-  else if (name == "explosion") s.samples = explosion();
-  else if (name == "splash") s.samples = splash();
+  if (name == "click")
+    s.samples = click();
+  else if (name == "gunshot")
+    s.samples = gunshot();
+  else if (name == "punch")
+    s.samples = punch();
+  else if (name == "engine")
+    s.samples = engine();
+  else if (name == "crash")
+    s.samples = crash();
+  else if (name == "cash")
+    s.samples = cash();
+  else if (name == "explosion")
+    s.samples = explosion();
+  else if (name == "splash")
+    s.samples = splash();
   return s;
 }
 

@@ -18,9 +18,9 @@ class CameraBumper : public Component {
  public:
   // --- designer-set
   std::vector<ObjectHandle> Ignores;
-  float extraHeight = 0.5f;         // how far above a blocking hit the camera rises
-  glm::vec3 rayOffset{0, 1, 0};     // where the test starts, in the target's axes (above a character's feet)
-  float wallOffset = 0.0f;          // pulls the camera this much back from the hit, towards the target
+  float extraHeight = 0.5f;      // how far above a blocking hit the camera rises
+  glm::vec3 rayOffset{0, 1, 0};  // where the test starts, in the target's axes (above a character's feet)
+  float wallOffset = 0.0f;       // pulls the camera this much back from the hit, towards the target
 
   glm::vec3 UpdatePosition(const Object& target, const Object& camera, glm::vec3 wanted, float t) const;
 

@@ -65,7 +65,8 @@ struct ContentLoader::Build {
 
   // Builds one object (and its children) of the file `file` under `parent`; `prefix` is its parent's path.
   Object& object(const json& j, const std::string& file, Object* parent, const std::string& prefix, FileResolver& res) {
-    if (!j.is_object()) fail(file + ": " + (prefix.empty() ? "<root>" : prefix) + ": expected an object, got " + codec::jsonKind(j));
+    if (!j.is_object())
+      fail(file + ": " + (prefix.empty() ? "<root>" : prefix) + ": expected an object, got " + codec::jsonKind(j));
     if (j.contains("template")) return templateCopy(j, file, parent, prefix, res);
 
     std::string name = "Object";
@@ -89,9 +90,12 @@ struct ContentLoader::Build {
       } else if (key == "position" || key == "rotation" || key == "scale") {
         glm::vec3 x;
         if (!readVec3(v, x)) fail(at(key + ": expected 3 numbers"));
-        if (key == "position") o.transform().setLocalPosition(x);
-        else if (key == "rotation") o.transform().setLocalRotation(eulerToQuat(x));
-        else o.transform().setLocalScale(x);
+        if (key == "position")
+          o.transform().setLocalPosition(x);
+        else if (key == "rotation")
+          o.transform().setLocalRotation(eulerToQuat(x));
+        else
+          o.transform().setLocalScale(x);
       } else if (key == "components") {
         if (!v.is_array()) fail(at("components: expected a list"));
         for (const json& c : v) component(c, o, at(""), res);
@@ -130,7 +134,8 @@ struct ContentLoader::Build {
     }
   }
 
-  Object& templateCopy(const json& j, const std::string& file, Object* parent, const std::string& prefix, FileResolver& outer) {
+  Object& templateCopy(const json& j, const std::string& file, Object* parent, const std::string& prefix,
+                       FileResolver& outer) {
     const json& tn = j["template"];
     std::string where = file + ": " + (prefix.empty() ? "" : prefix + "/") + "<template>";
     if (!tn.is_string()) fail(where + ": template: expected a text");
@@ -163,9 +168,12 @@ struct ContentLoader::Build {
         root.setActive(v.get<bool>());
       } else if (key == "position" || key == "rotation" || key == "scale") {
         if (!readVec3(v, x)) fail(at(key + ": expected 3 numbers"));
-        if (key == "position") root.transform().setLocalPosition(x);
-        else if (key == "rotation") root.transform().setLocalRotation(eulerToQuat(x));
-        else root.transform().setLocalScale(x);
+        if (key == "position")
+          root.transform().setLocalPosition(x);
+        else if (key == "rotation")
+          root.transform().setLocalRotation(eulerToQuat(x));
+        else
+          root.transform().setLocalScale(x);
       } else if (key != "set") {
         fail(at("unknown key \"" + key + "\""));
       }
@@ -181,7 +189,8 @@ struct ContentLoader::Build {
   }
 
   // "set": field values over the template's own, for objects of the copy.
-  void overrides(const json& s, Object& root, const std::string& file, const std::string& path, FileResolver& outer, FileResolver&) {
+  void overrides(const json& s, Object& root, const std::string& file, const std::string& path, FileResolver& outer,
+                 FileResolver&) {
     auto at = [&](const std::string& what) { return file + ": " + path + ": set: " + what; };
     if (!s.is_array()) fail(at("expected a list"));
     for (const json& e : s) {
@@ -318,7 +327,8 @@ std::unique_ptr<Scene> ContentLoader::buildScene(Engine& engine, const std::stri
   return scene;
 }
 
-Object* ContentLoader::instantiate(Scene& scene, const std::string& templateName, glm::vec3 position, glm::quat rotation) {
+Object* ContentLoader::instantiate(Scene& scene, const std::string& templateName, glm::vec3 position,
+                                   glm::quat rotation) {
   Build b{*this, scene, {}, {}, 0};
   Object* root = nullptr;
   try {
@@ -332,7 +342,8 @@ Object* ContentLoader::instantiate(Scene& scene, const std::string& templateName
     b.applyFields();
   } catch (const BuildError& e) {
     log_.error(e.text);
-    if (root) scene.discard(*root);
+    if (root)
+      scene.discard(*root);
     else
       for (auto& rr : b.resolvers)
         for (auto& [p, o] : rr->byPath)

@@ -12,11 +12,10 @@
 // Everything read is checked: an unknown key, component, field, template or scene, a value of the wrong
 // type or a path that names nothing gives one error line naming the file, the object path and the field,
 // and nothing of that scene or copy is kept: a scene that fails to build leaves the current one running.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Engine.h"

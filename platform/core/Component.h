@@ -30,10 +30,10 @@ class Random;
 
 // What a contact tells each side about the other.
 struct Contact {
-  ObjectHandle other;            // the object of the other side's collider
-  Handle<Component> collider;    // the other side's collider component
-  ObjectHandle otherBody;        // the object of the other side's rigid body (none for static colliders)
-  glm::vec3 point{0.0f};         // a contact point (collisions)
+  ObjectHandle other;          // the object of the other side's collider
+  Handle<Component> collider;  // the other side's collider component
+  ObjectHandle otherBody;      // the object of the other side's rigid body (none for static colliders)
+  glm::vec3 point{0.0f};       // a contact point (collisions)
   glm::vec3 relativeVelocity{0.0f};
 };
 
@@ -88,8 +88,8 @@ class Component {
   Settings& settings() const;
   Input& input() const;
   Random& random() const;
-  float dt() const;        // this frame's time step, scaled by the game speed
-  double time() const;     // game time since the run started
+  float dt() const;     // this frame's time step, scaled by the game speed
+  double time() const;  // game time since the run started
 
   // Timed routines (dropped when the object is deactivated or destroyed).
   void startRoutine(Routine r);
@@ -109,7 +109,7 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;       // onEnable has run and onDisable has not
+  bool live_ = false;  // onEnable has run and onDisable has not
   bool startQueued_ = false;
   bool destroyed_ = false;
   int listSlot_[4] = {-1, -1, -1, -1};

@@ -57,7 +57,8 @@ void Engine::applySceneChange() {
   }
   std::unique_ptr<Scene> next = content_->buildScene(*this, name);
   if (!next) {
-    log_.error("Scene \"" + name + "\" was not loaded" + (scene_ ? "; staying in \"" + scene_->name() + "\"" : std::string()));
+    log_.error("Scene \"" + name + "\" was not loaded" +
+               (scene_ ? "; staying in \"" + scene_->name() + "\"" : std::string()));
     return;
   }
   settings_->flushIfDue(realTime_, 0.0);

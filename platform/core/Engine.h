@@ -18,8 +18,8 @@
 //  10. stored settings flushed when dirty (at most once a second); input's per-frame flags cleared
 #include <cstdint>
 #include <filesystem>
-#include <glm/gtc/quaternion.hpp>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +60,8 @@ class ContentSource {
   // Builds the scene, not yet live; null (after logging what was wrong) when it cannot be loaded.
   virtual std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& name) = 0;
   // Copies a template into a live scene and wakes it; null (after logging) when it cannot.
-  virtual Object* instantiate(Scene& scene, const std::string& templateName, glm::vec3 position, glm::quat rotation) = 0;
+  virtual Object* instantiate(Scene& scene, const std::string& templateName, glm::vec3 position,
+                              glm::quat rotation) = 0;
   virtual bool hasScene(const std::string& name) const = 0;
   virtual bool hasTemplate(const std::string& name) const = 0;
 };
@@ -126,8 +127,8 @@ class Engine {
   // This frame's time step scaled by the game speed; inside a physics step, the fixed step.
   float deltaTime() const { return inFixed_ ? kFixedStep : delta_; }
   float unscaledDeltaTime() const { return realDelta_; }
-  double time() const { return time_; }             // game time since the run started
-  double realTime() const { return realTime_; }     // real time since the run started
+  double time() const { return time_; }          // game time since the run started
+  double realTime() const { return realTime_; }  // real time since the run started
   double fixedTime() const { return fixedTime_; }
   uint64_t frameCount() const { return frames_; }
   bool inFixedStep() const { return inFixed_; }

@@ -1,10 +1,9 @@
 #pragma once
 // How each C++ field type reads from content (JSON), and reads and writes as console text.
-#include <nlohmann/json.hpp>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -98,7 +97,8 @@ struct VecCodec {
   static std::string fromJson(V& f, const nlohmann::json& j) {
     if (!j.is_array() || j.size() != N) return "expected " + std::to_string(N) + " numbers, got " + codec::jsonKind(j);
     for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) return "expected " + std::to_string(N) + " numbers, got " + codec::jsonKind(j[i]) + " in it";
+      if (!j[i].is_number())
+        return "expected " + std::to_string(N) + " numbers, got " + codec::jsonKind(j[i]) + " in it";
       f[i] = j[i].template get<float>();
     }
     return {};
@@ -124,14 +124,18 @@ struct VecCodec {
 template <>
 struct FieldCodec<glm::vec2> {
   static std::string typeName() { return "vector2"; }
-  static std::string fromJson(glm::vec2& f, const nlohmann::json& j, RefResolver&) { return VecCodec<2>::fromJson(f, j); }
+  static std::string fromJson(glm::vec2& f, const nlohmann::json& j, RefResolver&) {
+    return VecCodec<2>::fromJson(f, j);
+  }
   static std::string fromText(glm::vec2& f, std::string_view s, RefResolver&) { return VecCodec<2>::fromText(f, s); }
   static std::string toText(const glm::vec2& f, const RefResolver&) { return VecCodec<2>::toText(f); }
 };
 template <>
 struct FieldCodec<glm::vec3> {
   static std::string typeName() { return "vector"; }
-  static std::string fromJson(glm::vec3& f, const nlohmann::json& j, RefResolver&) { return VecCodec<3>::fromJson(f, j); }
+  static std::string fromJson(glm::vec3& f, const nlohmann::json& j, RefResolver&) {
+    return VecCodec<3>::fromJson(f, j);
+  }
   static std::string fromText(glm::vec3& f, std::string_view s, RefResolver&) { return VecCodec<3>::fromText(f, s); }
   static std::string toText(const glm::vec3& f, const RefResolver&) { return VecCodec<3>::toText(f); }
 };
@@ -187,7 +191,9 @@ struct FieldCodec<ObjectHandle> {
     f = codec::objectHandle(o);
     return {};
   }
-  static std::string toText(const ObjectHandle& f, const RefResolver& r) { return codec::refText(codec::objectOf(f), r); }
+  static std::string toText(const ObjectHandle& f, const RefResolver& r) {
+    return codec::refText(codec::objectOf(f), r);
+  }
 };
 
 // A reference to a component, written as the path of the object that carries it.

@@ -59,8 +59,8 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(const LiveTable* table, SlotId id) : table_(table), id_(id) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Handle(const Handle<U>& other) : table_(other.table()), id_(other.id()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Handle(const Handle<U>& other)
+      : table_(other.table()), id_(other.id()) {}
 
   T* get() const {
     if (!table_) return nullptr;

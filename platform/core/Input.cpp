@@ -6,10 +6,11 @@ namespace hc {
 
 namespace {
 constexpr std::string_view kNames[] = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Return", "Escape", "Space", "Left",
-    "Right", "Up", "Down", "LeftShift", "Backquote", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12", "Mouse0", "Mouse1", "Mouse2"};
+    "A",      "B",      "C",     "D",    "E",     "F",  "G",    "H",         "I",         "J",      "K",      "L",
+    "M",      "N",      "O",     "P",    "Q",     "R",  "S",    "T",         "U",         "V",      "W",      "X",
+    "Y",      "Z",      "0",     "1",    "2",     "3",  "4",    "5",         "6",         "7",      "8",      "9",
+    "Return", "Escape", "Space", "Left", "Right", "Up", "Down", "LeftShift", "Backquote", "F1",     "F2",     "F3",
+    "F4",     "F5",     "F6",    "F7",   "F8",    "F9", "F10",  "F11",       "F12",       "Mouse0", "Mouse1", "Mouse2"};
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -46,9 +47,12 @@ void Input::setFinger(int fingerId, glm::vec2 position) { fingers_.push_back({fi
 void Input::liftFinger(int fingerId) { fingers_.push_back({fingerId, {}, true}); }
 
 void Input::addAxis(std::string_view name, float delta) {
-  if (name == "Mouse X") pendingX_ += delta;
-  else if (name == "Mouse Y") pendingY_ += delta;
-  else if (name == "Mouse ScrollWheel") pendingScroll_ += delta;
+  if (name == "Mouse X")
+    pendingX_ += delta;
+  else if (name == "Mouse Y")
+    pendingY_ += delta;
+  else if (name == "Mouse ScrollWheel")
+    pendingScroll_ += delta;
 }
 
 void Input::beginFrame() {
@@ -73,7 +77,8 @@ void Input::beginFrame() {
   events_ = std::move(later);
 
   // Touches: ended ones from the previous frame go; queued fingers update or begin.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};

@@ -3,9 +3,8 @@
 // phase and movement, and the named pointer axes ("Mouse X", "Mouse Y", "Mouse ScrollWheel").
 // Front ends (the window, the console, tests) queue events between frames; beginFrame() applies them, so
 // every component sees the same state for the whole frame.
-#include <glm/vec2.hpp>
-
 #include <array>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +13,66 @@
 namespace hc {
 
 enum class Key : uint8_t {
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Return, Escape, Space, Left, Right, Up, Down, LeftShift, Backquote,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Mouse0, Mouse1, Mouse2,  // the mouse's left, right and middle buttons
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  Return,
+  Escape,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  LeftShift,
+  Backquote,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Mouse0,
+  Mouse1,
+  Mouse2,  // the mouse's left, right and middle buttons
   Count
 };
 
@@ -27,7 +81,16 @@ std::string_view keyName(Key k);
 
 // The devices that can hold a key down at once: the key stays held while any of them still holds it, so
 // letting go of the stick does not release a W that the keyboard holds.
-enum class KeySource : uint8_t { Keyboard, Mouse, ControllerStick, ControllerPad, ControllerTrigger, ControllerButton, TouchControls, Count };
+enum class KeySource : uint8_t {
+  Keyboard,
+  Mouse,
+  ControllerStick,
+  ControllerPad,
+  ControllerTrigger,
+  ControllerButton,
+  TouchControls,
+  Count
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

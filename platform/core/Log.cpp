@@ -16,9 +16,15 @@ Log::~Log() = default;
 void Log::write(LogLevel level, std::string_view text) {
   if (toStderr_) {
     switch (level) {
-      case LogLevel::Info: sink_->info("{}", text); break;
-      case LogLevel::Warning: sink_->warn("{}", text); break;
-      case LogLevel::Error: sink_->error("{}", text); break;
+      case LogLevel::Info:
+        sink_->info("{}", text);
+        break;
+      case LogLevel::Warning:
+        sink_->warn("{}", text);
+        break;
+      case LogLevel::Error:
+        sink_->error("{}", text);
+        break;
     }
   }
   lines_.push_back({next_++, level, std::string(text)});

@@ -36,9 +36,13 @@ class Log {
   void error(std::string_view text) { write(LogLevel::Error, text); }
 
   template <class... A>
-  void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+  void infof(fmt::format_string<A...> f, A&&... a) {
+    info(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+  void errorf(fmt::format_string<A...> f, A&&... a) {
+    error(fmt::format(f, std::forward<A>(a)...));
+  }
 
   // Sequence number the next line will get.
   uint64_t next() const { return next_; }

@@ -52,7 +52,8 @@ void Transform::setLocalScale(glm::vec3 s) {
 Object* Transform::parent() const { return parent_.get(); }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 m =
+      glm::translate(glm::mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (Object* p = parent()) return p->transform().localToWorld() * m;
   return m;
 }
@@ -72,7 +73,9 @@ glm::vec3 Transform::lossyScale() const {
   return localScale_;
 }
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::transformPoint(glm::vec3 local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
   return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));

@@ -8,13 +8,12 @@
 //     t.op("PlayGame", &MenuController::PlayGame);
 //   }
 //   registry.add<MenuController>("MenuController");
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>

@@ -10,7 +10,9 @@ namespace {
 constexpr double kTimeEps = 1e-6;
 }
 
-Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) { engine_.attachSystems(*this); }
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
+  engine_.attachSystems(*this);
+}
 
 Scene::~Scene() {
   if (!shutDown_) shutdown();
@@ -240,20 +242,19 @@ void Scene::runStarts() {
   startQueue_.clear();
 }
 
-#define HC_RUN_LIST(k, call)                                        \
-  do {                                                              \
-    auto& list = lists_[k];                                         \
-    if (listDirty_[k]) {                                            \
-      std::erase(list, nullptr);                                    \
-      for (size_t i = 0; i < list.size(); ++i)                      \
-        list[i]->listSlot_[k] = static_cast<int>(i);                \
-      listDirty_[k] = false;                                        \
-    }                                                               \
-    size_t n = list.size();                                         \
-    for (size_t i = 0; i < n; ++i) {                                \
-      Component* c = list[i];                                       \
-      if (c && c->started_) c->call;                                \
-    }                                                               \
+#define HC_RUN_LIST(k, call)                                                                \
+  do {                                                                                      \
+    auto& list = lists_[k];                                                                 \
+    if (listDirty_[k]) {                                                                    \
+      std::erase(list, nullptr);                                                            \
+      for (size_t i = 0; i < list.size(); ++i) list[i]->listSlot_[k] = static_cast<int>(i); \
+      listDirty_[k] = false;                                                                \
+    }                                                                                       \
+    size_t n = list.size();                                                                 \
+    for (size_t i = 0; i < n; ++i) {                                                        \
+      Component* c = list[i];                                                               \
+      if (c && c->started_) c->call;                                                        \
+    }                                                                                       \
   } while (0)
 
 void Scene::runFixedUpdate() { HC_RUN_LIST(kFixed, fixedUpdate()); }

@@ -23,10 +23,10 @@ class Engine;
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
-  virtual void sceneStarted() {}             // once, when the scene becomes the current one
-  virtual void fixedStep(float /*dt*/) {}    // after the components' fixedUpdate, each physics step
-  virtual void frame(float /*dt*/) {}        // after the components' update, each frame
-  virtual void lateFrame(float /*dt*/) {}    // after lateUpdate
+  virtual void sceneStarted() {}           // once, when the scene becomes the current one
+  virtual void fixedStep(float /*dt*/) {}  // after the components' fixedUpdate, each physics step
+  virtual void frame(float /*dt*/) {}      // after the components' update, each frame
+  virtual void lateFrame(float /*dt*/) {}  // after lateUpdate
 };
 
 class Scene {

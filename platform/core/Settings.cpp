@@ -122,9 +122,12 @@ bool Settings::writeFile(const Map& snapshot) {
   json doc = json::object();
   json ints = json::object(), floats = json::object(), strings = json::object();
   for (const auto& [k, v] : snapshot) {
-    if (auto* i = std::get_if<int32_t>(&v)) ints[k] = *i;
-    else if (auto* f = std::get_if<float>(&v)) floats[k] = *f;
-    else strings[k] = std::get<std::string>(v);
+    if (auto* i = std::get_if<int32_t>(&v))
+      ints[k] = *i;
+    else if (auto* f = std::get_if<float>(&v))
+      floats[k] = *f;
+    else
+      strings[k] = std::get<std::string>(v);
   }
   doc["int"] = std::move(ints);
   doc["float"] = std::move(floats);
@@ -185,7 +188,8 @@ void Settings::load() {
     values_ = std::move(loaded);
     return;
   }
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::filesystem::path aside = file_;
   aside += ".corrupt-" + std::to_string(stamp);
   std::filesystem::rename(file_, aside, ec);

@@ -8,12 +8,18 @@ namespace hc {
 
 const char* kindName(ValueKind k) {
   switch (k) {
-    case ValueKind::None: return "none";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::Text: return "text";
-    case ValueKind::Vec3: return "vector";
+    case ValueKind::None:
+      return "none";
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Float:
+      return "float";
+    case ValueKind::Text:
+      return "text";
+    case ValueKind::Vec3:
+      return "vector";
   }
   return "?";
 }
@@ -35,15 +41,20 @@ std::string vec3LogText(const glm::vec3& v) {
 
 std::string valueText(const Value& v) {
   switch (kindOf(v)) {
-    case ValueKind::None: return "none";
-    case ValueKind::Bool: return std::get<bool>(v) ? "true" : "false";
-    case ValueKind::Int: return std::to_string(std::get<int>(v));
-    case ValueKind::Float: return realText(std::get<float>(v));
+    case ValueKind::None:
+      return "none";
+    case ValueKind::Bool:
+      return std::get<bool>(v) ? "true" : "false";
+    case ValueKind::Int:
+      return std::to_string(std::get<int>(v));
+    case ValueKind::Float:
+      return realText(std::get<float>(v));
     case ValueKind::Text: {
       const auto& s = std::get<std::string>(v);
       return s.empty() ? "\"\"" : s;
     }
-    case ValueKind::Vec3: return vec3Text(std::get<glm::vec3>(v));
+    case ValueKind::Vec3:
+      return vec3Text(std::get<glm::vec3>(v));
   }
   return "";
 }

@@ -17,7 +17,9 @@ constexpr float kGravity = 9.81f;
 }
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
-  t.field("burst", &ParticleSystem::burst).field("rate", &ParticleSystem::rate).field("duration", &ParticleSystem::duration);
+  t.field("burst", &ParticleSystem::burst)
+      .field("rate", &ParticleSystem::rate)
+      .field("duration", &ParticleSystem::duration);
   t.field("playOnAwake", &ParticleSystem::playOnAwake).field("lifetime", &ParticleSystem::lifetime);
   t.field("lifetimeJitter", &ParticleSystem::lifetimeJitter).field("speed", &ParticleSystem::speed);
   t.field("speedJitter", &ParticleSystem::speedJitter).field("spread", &ParticleSystem::spread);

@@ -23,23 +23,23 @@ struct ParticleView {
 
 class ParticleSystem : public Component {
  public:
-  int burst = 0;             // particles emitted at once when it starts playing
-  float rate = 0.0f;         // particles per second while playing
-  float duration = 0.0f;     // seconds of continuous emission; 0 or below: until stopped
+  int burst = 0;          // particles emitted at once when it starts playing
+  float rate = 0.0f;      // particles per second while playing
+  float duration = 0.0f;  // seconds of continuous emission; 0 or below: until stopped
   bool playOnAwake = true;
-  float lifetime = 1.0f;     // seconds each particle lives
+  float lifetime = 1.0f;        // seconds each particle lives
   float lifetimeJitter = 0.0f;  // each life varies by up to this fraction either way
-  float speed = 1.0f;        // units per second at birth
-  float speedJitter = 0.0f;  // fraction either way
-  float spread = 30.0f;      // half-angle in degrees of the cone around forward (+z); 180: every way
+  float speed = 1.0f;           // units per second at birth
+  float speedJitter = 0.0f;     // fraction either way
+  float spread = 30.0f;         // half-angle in degrees of the cone around forward (+z); 180: every way
   float startSize = 0.1f, endSize = 0.1f;
   glm::vec4 startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
-  float gravity = 0.0f;      // multiples of the world's 9.81 units/s² downwards
-  float drag = 0.0f;         // fraction of speed lost per second
+  float gravity = 0.0f;  // multiples of the world's 9.81 units/s² downwards
+  float drag = 0.0f;     // fraction of speed lost per second
   int maxParticles = 256;
 
   void Play();
-  void Stop();               // no more emission; the particles already out live on
+  void Stop();  // no more emission; the particles already out live on
   void Emit(int count);
   void Clear();
 

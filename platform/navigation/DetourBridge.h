@@ -36,7 +36,10 @@ using CrowdPtr = std::unique_ptr<dtCrowd, DtCrowdFree>;
 struct DtTileData {
   DtTileData() = default;
   DtTileData(unsigned char* d, int n) : data(d), size(n) {}
-  DtTileData(DtTileData&& o) noexcept : data(o.data), size(o.size) { o.data = nullptr; o.size = 0; }
+  DtTileData(DtTileData&& o) noexcept : data(o.data), size(o.size) {
+    o.data = nullptr;
+    o.size = 0;
+  }
   DtTileData& operator=(DtTileData&& o) noexcept {
     if (this != &o) {
       reset();
@@ -87,7 +90,7 @@ struct NavigationWorld::Impl {
   int crowdCapacity = 0;
   int inCrowd = 0;  // agents placed in the crowd
   float crowdMaxRadius = 0.0f;
-  std::vector<Handle<NavMeshAgent>> agents;  // enabled agents, in or waiting to join the crowd
+  std::vector<Handle<NavMeshAgent>> agents;        // enabled agents, in or waiting to join the crowd
   std::vector<Handle<NavMeshAgent>> byCrowdIndex;  // crowd slot -> agent
 
   // Builds a mesh from baked tiles; false (with the reason in `error`) when Detour refuses it.

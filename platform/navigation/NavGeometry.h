@@ -9,20 +9,20 @@
 namespace hc {
 
 struct NavBakeSettings {
-  float cellSize = 0.3f;      // horizontal voxel size
-  float cellHeight = 0.1f;    // vertical voxel size
-  float agentHeight = 2.0f;   // clearance a walker needs under a ceiling
-  float agentRadius = 0.5f;   // how far the mesh keeps from walls
-  float agentMaxClimb = 0.4f; // steps a walker takes without a ramp
+  float cellSize = 0.3f;        // horizontal voxel size
+  float cellHeight = 0.1f;      // vertical voxel size
+  float agentHeight = 2.0f;     // clearance a walker needs under a ceiling
+  float agentRadius = 0.5f;     // how far the mesh keeps from walls
+  float agentMaxClimb = 0.4f;   // steps a walker takes without a ramp
   float agentMaxSlope = 45.0f;  // degrees; steeper faces are not walkable
-  int tileSize = 96;          // cells along a tile's side
+  int tileSize = 96;            // cells along a tile's side
   // How the walkable area is cut into regions: 0 watershed (best polygons, slowest), 1 monotone
   // (fastest, long thin polygons), 2 layers (fast, good for tiles).
   int partition = 2;
-  float regionMinSize = 8.0f;   // cells along the side of the smallest island kept
+  float regionMinSize = 8.0f;  // cells along the side of the smallest island kept
   float regionMergeSize = 20.0f;
-  float edgeMaxLength = 12.0f;  // units
-  float edgeMaxError = 1.3f;    // cells
+  float edgeMaxLength = 12.0f;        // units
+  float edgeMaxError = 1.3f;          // cells
   float detailSampleDistance = 6.0f;  // cells
   float detailSampleMaxError = 1.0f;  // cell heights
   // A scene larger than this many cells along a side is baked with proportionally larger cells.

@@ -68,7 +68,7 @@ class NavMeshAgent : public Component {
   bool targetSent_ = false;    // planned by the crowd (or found off the mesh)
   bool targetFailed_ = false;  // no point of the mesh near the destination
   bool arrived_ = false;
-  glm::vec3 arrivedAt_{0.0f};   // where its object stood when it arrived
+  glm::vec3 arrivedAt_{0.0f};  // where its object stood when it arrived
   bool wasStopped_ = false;
   bool drove_ = false;          // it carried its object's rigid body along last frame
   uint64_t placedVersion_ = 0;  // the transform's version when the world last placed the object

@@ -109,7 +109,8 @@ Tiling makeTiling(const NavGeometry& g, const NavBakeSettings& s) {
     int z0 = std::max(0, static_cast<int>(std::floor((lo[1] - border - t.orig[2]) / t.tileWorld)));
     int z1 = std::min(t.tilesZ - 1, static_cast<int>(std::floor((hi[1] + border - t.orig[2]) / t.tileWorld)));
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) t.trianglesOf[static_cast<size_t>(z) * t.tilesX + x].push_back(static_cast<int>(i));
+      for (int x = x0; x <= x1; ++x)
+        t.trianglesOf[static_cast<size_t>(z) * t.tilesX + x].push_back(static_cast<int>(i));
   }
   return t;
 }
@@ -165,8 +166,12 @@ DtTileData buildTile(const NavGeometry& g, const Tiling& t, int tx, int tz, int&
       partitioned = rcBuildDistanceField(&ctx, *chf) &&
                     rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
       break;
-    case 1: partitioned = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea); break;
-    default: partitioned = rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea); break;
+    case 1:
+      partitioned = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+      break;
+    default:
+      partitioned = rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea);
+      break;
   }
   if (!partitioned) {
     error = "could not partition the walkable area";
@@ -237,7 +242,8 @@ bool bakeNavTiles(const NavGeometry& geometry, const NavBakeSettings& settings, 
   const int tileCount = t.tilesX * t.tilesZ;
   const int tileBits = ilog2(nextPow2(tileCount));
   if (tileBits > 14) {
-    error = "the walkable area is too large to tile (" + std::to_string(t.tilesX) + " x " + std::to_string(t.tilesZ) + " tiles)";
+    error = "the walkable area is too large to tile (" + std::to_string(t.tilesX) + " x " + std::to_string(t.tilesZ) +
+            " tiles)";
     return false;
   }
   std::memcpy(out.params.orig, t.orig, sizeof t.orig);

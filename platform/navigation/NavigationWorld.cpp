@@ -148,8 +148,12 @@ NavGeometry NavigationWorld::gatherGeometry() const {
       glm::vec3 half;
       switch (d.kind) {
         case ColliderShape::Box:
-        case ColliderShape::Plane: half = d.halfExtents * scale; break;
-        case ColliderShape::Sphere: half = glm::vec3(d.radius * std::max({scale.x, scale.y, scale.z})); break;
+        case ColliderShape::Plane:
+          half = d.halfExtents * scale;
+          break;
+        case ColliderShape::Sphere:
+          half = glm::vec3(d.radius * std::max({scale.x, scale.y, scale.z}));
+          break;
         case ColliderShape::Capsule: {
           float r = d.radius * std::max(scale.x, scale.z);
           half = glm::vec3(r, std::max(r, d.height * scale.y * 0.5f), r);
@@ -215,14 +219,14 @@ bool NavigationWorld::bake(const NavGeometry& g) {
 
   const std::string& sceneName = scene_.name();
   if (g.empty()) {
-    log.warn("Navigation: scene \"" + sceneName + "\" has no walkable geometry; its navigation agents stay where they are");
+    log.warn("Navigation: scene \"" + sceneName +
+             "\" has no walkable geometry; its navigation agents stay where they are");
     return false;
   }
 
   uint64_t key = g.hash(settings_);
   std::string store;
-  if (!engine.dataDir().empty())
-    store = (engine.dataDir() / "navmesh" / (fileSafe(sceneName) + ".bin")).string();
+  if (!engine.dataDir().empty()) store = (engine.dataDir() / "navmesh" / (fileSafe(sceneName) + ".bin")).string();
 
   BakedTiles baked;
   BakeReport report;
@@ -247,7 +251,8 @@ bool NavigationWorld::bake(const NavGeometry& g) {
   }
   int tiles = static_cast<int>(baked.tiles.size());
   if (tiles == 0) {
-    log.warn("Navigation: scene \"" + sceneName + "\" has no walkable geometry; its navigation agents stay where they are");
+    log.warn("Navigation: scene \"" + sceneName +
+             "\" has no walkable geometry; its navigation agents stay where they are");
     return false;
   }
   BakedTiles keep;
@@ -392,7 +397,8 @@ void NavigationWorld::leave(NavMeshAgent& a) {
   if (a.crowdIndex_ >= 0 && w.crowd) {
     w.crowd->removeAgent(a.crowdIndex_);
     --w.inCrowd;
-    if (static_cast<size_t>(a.crowdIndex_) < w.byCrowdIndex.size()) w.byCrowdIndex[static_cast<size_t>(a.crowdIndex_)] = {};
+    if (static_cast<size_t>(a.crowdIndex_) < w.byCrowdIndex.size())
+      w.byCrowdIndex[static_cast<size_t>(a.crowdIndex_)] = {};
   }
   a.crowdIndex_ = -1;
   a.targetSent_ = false;
@@ -404,7 +410,8 @@ void NavigationWorld::followOutsideMoves(NavMeshAgent& a) {
   glm::vec3 at = t.position() - glm::vec3(0.0f, a.baseOffset, 0.0f);
   bool moving = a.wantsTarget_ && !a.arrived_ && !a.isStopped;
   a.placedVersion_ = t.version();
-  if (moving && flatDistance(at, a.crowdPosition_) < kTeleportTolerance && std::abs(at.y - a.crowdPosition_.y) < kPlaceHalfY)
+  if (moving && flatDistance(at, a.crowdPosition_) < kTeleportTolerance &&
+      std::abs(at.y - a.crowdPosition_.y) < kPlaceHalfY)
     return;  // its own path wins over a nudge
   if (flatDistance(at, a.crowdPosition_) < 1e-4f && std::abs(at.y - a.crowdPosition_.y) < 1e-4f) return;
   leave(a);
@@ -427,7 +434,8 @@ void NavigationWorld::applyParams(NavMeshAgent& a) {
   }
   dtCrowdAgentParams p = paramsOf(a, maxSpeed);
   const dtCrowdAgentParams& q = ag->params;
-  if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration || p.maxSpeed != q.maxSpeed)
+  if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
+      p.maxSpeed != q.maxSpeed)
     w.crowd->updateAgentParameters(a.crowdIndex_, &p);
   if (a.isStopped && !a.wasStopped_) {
     // A stop is a stop: no sliding on.
@@ -458,7 +466,8 @@ void NavigationWorld::sendTarget(NavMeshAgent& a) {
 void NavigationWorld::arrive(NavMeshAgent& a) {
   a.arrived_ = true;
   a.arrivedAt_ = a.transform().position();
-  if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(glm::vec3(0.0f));
+  if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic)
+    rb->setVelocity(glm::vec3(0.0f));
   impl_->crowd->resetMoveTarget(a.crowdIndex_);
   dtCrowdAgent* e = impl_->crowd->getEditableAgent(a.crowdIndex_);
   e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
@@ -515,8 +524,8 @@ bool NavigationWorld::noNearerPath(const NavMeshAgent& a) const {
   const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
   dtPolyRef path[kMaxStraightPath];
   int n = 0;
-  dtStatus s = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, &w.filter, path, &n,
-                                 kMaxStraightPath);
+  dtStatus s = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, &w.filter, path,
+                                 &n, kMaxStraightPath);
   if (dtStatusFailed(s) || n == 0) return true;
   if (!dtStatusDetail(s, DT_PARTIAL_RESULT)) return false;  // it can get there after all
   return path[n - 1] == ag->corridor.getFirstPoly();
@@ -577,10 +586,14 @@ float NavigationWorld::pathLength(const NavMeshAgent& a) const {
 NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a) const {
   if (!impl_->crowd || a.crowdIndex_ < 0) return PathState::None;
   switch (impl_->crowd->getAgent(a.crowdIndex_)->targetState) {
-    case DT_CROWDAGENT_TARGET_NONE: return PathState::None;
-    case DT_CROWDAGENT_TARGET_FAILED: return PathState::Failed;
-    case DT_CROWDAGENT_TARGET_VALID: return PathState::Valid;
-    default: return PathState::Pending;  // requesting, queued, being searched
+    case DT_CROWDAGENT_TARGET_NONE:
+      return PathState::None;
+    case DT_CROWDAGENT_TARGET_FAILED:
+      return PathState::Failed;
+    case DT_CROWDAGENT_TARGET_VALID:
+      return PathState::Valid;
+    default:
+      return PathState::Pending;  // requesting, queued, being searched
   }
 }
 

@@ -38,19 +38,19 @@ struct PhysicsEntry {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // compound parts
-  ObjectHandle placed;                 // the object whose transform places the entry
-  ObjectHandle bodyObject;             // the object of the rigid body it belongs to (none when static)
-  Handle<RigidBody> body;              // Body entries, and triggers riding on a body
-  Handle<Collider> collider;           // Static and Trigger entries: their one collider
+  ObjectHandle placed;                                         // the object whose transform places the entry
+  ObjectHandle bodyObject;    // the object of the rigid body it belongs to (none when static)
+  Handle<RigidBody> body;     // Body entries, and triggers riding on a body
+  Handle<Collider> collider;  // Static and Trigger entries: their one collider
   Handle<CharacterController> character;
   std::vector<Handle<Collider>> parts;  // Body entries: compound child index -> collider
   uint32_t ownerBody = 0;               // id of the body or character entry that carries it (0: none)
   ObjectHandle root;                    // the object of that carrier (or its own): pairs of one root never form
   size_t listIndex = 0;                 // its place in the world's bodies / statics / characters list
   bool removed = false;
-  glm::vec3 centerOffset{0.0f};         // Static/Trigger: offset of the shape from the object, in its axes (scaled)
-  uint64_t syncedVersion = ~0ull;       // transform version last written to or read from Bullet
-  glm::vec3 lastPosition{0.0f};         // kinematic bodies: for their velocity
+  glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
+  uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
+  glm::vec3 lastPosition{0.0f};    // kinematic bodies: for their velocity
   bool shapeDirty = false;
   // Body state mirrored from the component so that field writes take effect at the next step.
   float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
@@ -82,7 +82,7 @@ struct PhysicsWorld::Impl {
   uint32_t nextId = 1;
   uint64_t stepCount = 0;
   uint64_t staticVersion = 0;
-  bool removing = false;   // inside a removal: Bullet's contact-ended reports only count down
+  bool removing = false;  // inside a removal: Bullet's contact-ended reports only count down
   bool dispatching = false;
 
   // Contact pairs keyed by the two entry ids (smaller first).

@@ -22,7 +22,8 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
     return e && !e->isTrigger() && !(e->root.id() == root);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A surface we are moving away from, or only along (a wall beside us when we step up or down), does not
     // stop us: we touch it from inside a skin's width, and its normal is square to the motion.
     if (n.dot(motion) >= -0.01f * motion.length() * n.length()) return 1.0f;
@@ -39,8 +40,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     auto* e = PhysicsWorld::Impl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return e && !e->isTrigger() && !(e->root.id() == root);
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     float depth = cp.getDistance();
     if (depth >= 0) return 0;
     // The normal on B points from B towards A.
@@ -153,7 +154,8 @@ unsigned CharacterController::Move(glm::vec3 displacement) {
   float didUp = 0.0f;
   if (wantUp > 0.0f) {
     float before = pos.y;
-    if (advance(glm::vec3(0, wantUp, 0), n) && vertical > 0.0f && pos.y - before < stepUp + vertical - skin) flags |= Above;
+    if (advance(glm::vec3(0, wantUp, 0), n) && vertical > 0.0f && pos.y - before < stepUp + vertical - skin)
+      flags |= Above;
     didUp = pos.y - before;
   }
   float steppedUp = std::min(didUp, stepUp);

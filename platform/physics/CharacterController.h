@@ -16,9 +16,9 @@ class CharacterController : public Component {
  public:
   float radius = 0.5f;
   float height = 2.0f;
-  glm::vec3 center{0.0f};   // the capsule's middle, from the object's origin
+  glm::vec3 center{0.0f};  // the capsule's middle, from the object's origin
   float stepOffset = 0.3f;
-  float slopeLimit = 45.0f; // degrees
+  float slopeLimit = 45.0f;  // degrees
   float skinWidth = 0.02f;
 
   // What the last Move touched.

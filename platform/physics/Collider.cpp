@@ -29,6 +29,8 @@ void Collider::onDisable() {
   if (auto* w = scene().system<PhysicsWorld>()) w->colliderDisabled(*this);
 }
 
-void Collider::describe(TypeBuilder<Collider>& t) { t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger); }
+void Collider::describe(TypeBuilder<Collider>& t) {
+  t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+}
 
 }  // namespace hc

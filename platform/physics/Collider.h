@@ -19,7 +19,7 @@ struct ColliderShapeDesc {
   ColliderShape kind = ColliderShape::Box;
   glm::vec3 halfExtents{0.5f};
   float radius = 0.5f;
-  float height = 2.0f;  // capsules: the whole height, caps included
+  float height = 2.0f;     // capsules: the whole height, caps included
   glm::vec3 offset{0.0f};  // the shape's own offset from the collider's center (a plane's slab lies below it)
 };
 

@@ -35,7 +35,8 @@ void contactEnded(btPersistentManifold* const& m) {
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     PhysicsEntry* a = PhysicsWorld::Impl::entryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     PhysicsEntry* b = PhysicsWorld::Impl::entryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -67,7 +68,9 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShapeDesc& d, glm::vec
 }
 
 // The shape's middle from its object's origin, in that object's axes, scale applied.
-glm::vec3 shapeOffset(const Collider& c, const ColliderShapeDesc& d, glm::vec3 scale) { return (c.center + d.offset) * scale; }
+glm::vec3 shapeOffset(const Collider& c, const ColliderShapeDesc& d, glm::vec3 scale) {
+  return (c.center + d.offset) * scale;
+}
 
 // Ray queries. Bullet's broadphase finds the colliders whose bounds the ray crosses; the exact hit on each is
 // then worked out here in double precision, because Bullet's convex casts lose hits and millimetres on
@@ -188,7 +191,8 @@ bool rayCapsule(glm::dvec3 o, glm::dvec3 d, int up, double r, double hh, double&
   return true;
 }
 
-void rayShape(const btCollisionShape* shape, const btTransform& xf, const ExactRay& ray, int part, std::optional<ExactHit>& best) {
+void rayShape(const btCollisionShape* shape, const btTransform& xf, const ExactRay& ray, int part,
+              std::optional<ExactHit>& best) {
   if (auto* compound = dynamic_cast<const btCompoundShape*>(shape)) {
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
       rayShape(compound->getChildShape(i), xf * compound->getChildTransform(i), ray, i, best);
@@ -217,8 +221,10 @@ void rayShape(const btCollisionShape* shape, const btTransform& xf, const ExactR
     bool inside = std::abs(rel.x) <= h.x && std::abs(rel.y) <= h.y && std::abs(rel.z) <= h.z;
     if (!inside && !rayBox(rel, ray.dir, h, t0, dummy)) return;
     double t1 = std::min(ray.reach, t0 + 2.0 * glm::length(h));
-    btVector3 from(btScalar(ray.origin.x + ray.dir.x * t0), btScalar(ray.origin.y + ray.dir.y * t0), btScalar(ray.origin.z + ray.dir.z * t0));
-    btVector3 to(btScalar(ray.origin.x + ray.dir.x * t1), btScalar(ray.origin.y + ray.dir.y * t1), btScalar(ray.origin.z + ray.dir.z * t1));
+    btVector3 from(btScalar(ray.origin.x + ray.dir.x * t0), btScalar(ray.origin.y + ray.dir.y * t0),
+                   btScalar(ray.origin.z + ray.dir.z * t0));
+    btVector3 to(btScalar(ray.origin.x + ray.dir.x * t1), btScalar(ray.origin.y + ray.dir.y * t1),
+                 btScalar(ray.origin.z + ray.dir.z * t1));
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(shape));
     probe.setWorldTransform(xf);
@@ -491,7 +497,8 @@ void PhysicsWorld::Impl::syncBody(PhysicsEntry& e, float dt) {
     e.kinematic = rb->isKinematic;
     e.gravity = rb->useGravity;
     e.frozenRotation = rb->freezeRotation;
-    int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        b->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (e.kinematic) {
       b->setMassProps(0.0f, btVector3(0, 0, 0));
       b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -572,8 +579,7 @@ void PhysicsWorld::Impl::onContactStarted(const btPersistentManifold* m) {
       p.a = std::min(a->id, b->id);
       p.b = std::max(a->id, b->id);
     }
-    if (p.manifolds++ == 0 && !p.delivered && !removing)
-      events.push_back({EventKind::TriggerEnter, p.a, p.b, nullptr});
+    if (p.manifolds++ == 0 && !p.delivered && !removing) events.push_back({EventKind::TriggerEnter, p.a, p.b, nullptr});
     return;
   }
   if (!isDynamicBody(*a) && !isDynamicBody(*b)) return;
@@ -635,9 +641,15 @@ void PhysicsWorld::Impl::deliver(PhysicsEntry& self, PhysicsEntry& other, EventK
       Component* c = o->components()[i].get();
       if (!c->isActiveAndEnabled()) continue;
       switch (kind) {
-        case EventKind::TriggerEnter: stay ? c->onTriggerStay(contact) : c->onTriggerEnter(contact); break;
-        case EventKind::TriggerExit: c->onTriggerExit(contact); break;
-        case EventKind::CollisionEnter: c->onCollisionEnter(contact); break;
+        case EventKind::TriggerEnter:
+          stay ? c->onTriggerStay(contact) : c->onTriggerEnter(contact);
+          break;
+        case EventKind::TriggerExit:
+          c->onTriggerExit(contact);
+          break;
+        case EventKind::CollisionEnter:
+          c->onCollisionEnter(contact);
+          break;
       }
     }
   }
@@ -705,7 +717,8 @@ void PhysicsWorld::Impl::dispatchEvents() {
     }
     EventKind k = d.exit ? EventKind::TriggerExit : EventKind::TriggerEnter;
     deliver(*a, *b, k, -1, -1, glm::vec3(0.0f), !d.exit);
-    if ((a = find(d.a)) && (b = find(d.b)) && !a->removed && !b->removed) deliver(*b, *a, k, -1, -1, glm::vec3(0.0f), !d.exit);
+    if ((a = find(d.a)) && (b = find(d.b)) && !a->removed && !b->removed)
+      deliver(*b, *a, k, -1, -1, glm::vec3(0.0f), !d.exit);
   }
   dispatching = false;
 }
@@ -737,11 +750,11 @@ void PhysicsWorld::setGravity(glm::vec3 g) {
 
 // The hit collider of an entry: the compound part the ray struck on a body, else the entry's own.
 RaycastHit PhysicsWorld::Impl::hitOf(PhysicsEntry* e, int part) {
-  Collider* c = e->kind == Kind::Body
-                    ? (part >= 0 && static_cast<size_t>(part) < e->parts.size() ? e->parts[static_cast<size_t>(part)].get()
-                       : e->parts.empty()                                         ? nullptr
-                                                                                  : e->parts[0].get())
-                    : e->collider.get();
+  Collider* c = e->kind == Kind::Body ? (part >= 0 && static_cast<size_t>(part) < e->parts.size()
+                                             ? e->parts[static_cast<size_t>(part)].get()
+                                         : e->parts.empty() ? nullptr
+                                                            : e->parts[0].get())
+                                      : e->collider.get();
   RaycastHit hit;
   hit.collider = c ? c->handleAs<Collider>() : Handle<Collider>();
   hit.object = c ? c->object().handle() : e->placed;
@@ -749,8 +762,8 @@ RaycastHit PhysicsWorld::Impl::hitOf(PhysicsEntry* e, int part) {
   return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers,
-                                                    bool all, const Object* past) {
+std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                    bool hitTriggers, bool all, const Object* past) {
   auto within = [past](const Object* o) {
     for (; o; o = o->transform().parent())
       if (o == past) return true;
@@ -786,20 +799,22 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 
   return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                bool hitTriggers) {
   std::vector<RaycastHit> hits = impl_->castRay(origin, direction, maxDistance, hitTriggers, false);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycastPast(const Object& own, glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                    bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycastPast(const Object& own, glm::vec3 origin, glm::vec3 direction,
+                                                    float maxDistance, bool hitTriggers) {
   std::vector<RaycastHit> hits = impl_->castRay(origin, direction, maxDistance, hitTriggers, false, &own);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 bool hitTriggers) {
   return impl_->castRay(origin, direction, maxDistance, hitTriggers, true);
 }
 
@@ -813,11 +828,11 @@ void PhysicsWorld::staticTriangles(std::vector<float>& vertices, std::vector<int
     Transform& t = o->transform();
     ColliderShapeDesc d = c->shapeDesc();
     glm::vec3 scale = absScale(t);
-    glm::vec3 half = d.kind == ColliderShape::Box || d.kind == ColliderShape::Plane
-                         ? d.halfExtents * scale
-                         : d.kind == ColliderShape::Sphere ? glm::vec3(d.radius * std::max({scale.x, scale.y, scale.z}))
-                                                           : glm::vec3(d.radius * std::max(scale.x, scale.z), d.height * scale.y * 0.5f,
-                                                                       d.radius * std::max(scale.x, scale.z));
+    glm::vec3 half = d.kind == ColliderShape::Box || d.kind == ColliderShape::Plane ? d.halfExtents * scale
+                     : d.kind == ColliderShape::Sphere
+                         ? glm::vec3(d.radius * std::max({scale.x, scale.y, scale.z}))
+                         : glm::vec3(d.radius * std::max(scale.x, scale.z), d.height * scale.y * 0.5f,
+                                     d.radius * std::max(scale.x, scale.z));
     glm::vec3 mid = t.position() + t.rotation() * e->centerOffset;
     glm::quat q = t.rotation();
     int base = static_cast<int>(vertices.size() / 3);

@@ -32,7 +32,8 @@ void RigidBody::onEnable() {
   e.ownerBody = e.id;
   e.shape = std::make_unique<btCompoundShape>(false, 0);  // until its colliders join
   Transform& t = transform();
-  btRigidBody::btRigidBodyConstructionInfo info(std::max(1e-4f, mass), nullptr, e.shape.get(), btVector3(0.1f, 0.1f, 0.1f));
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(1e-4f, mass), nullptr, e.shape.get(),
+                                                btVector3(0.1f, 0.1f, 0.1f));
   info.m_startWorldTransform = toBt(t.position(), t.rotation());
   info.m_friction = 0.6f;
   auto body = std::make_unique<btRigidBody>(info);
@@ -96,10 +97,18 @@ void RigidBody::addForce(glm::vec3 f, ForceMode mode) {
   // A kinematic body is moved by its transform only (the mirrored flag may lag a field write by a step).
   if (!b || isKinematic || b->isKinematicObject()) return;
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(toBt(f)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(toBt(f * std::max(1e-4f, mass))); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(toBt(f)); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + toBt(f)); break;
+    case ForceMode::Force:
+      b->applyCentralForce(toBt(f));
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(toBt(f * std::max(1e-4f, mass)));
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(toBt(f));
+      break;
+    case ForceMode::VelocityChange:
+      b->setLinearVelocity(b->getLinearVelocity() + toBt(f));
+      break;
   }
   b->activate(true);
 }
@@ -110,12 +119,18 @@ void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
   btRigidBody* b = bulletBody(*this);
   if (!b || isKinematic || b->isKinematicObject()) return;
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(toBt(torque)); break;
+    case ForceMode::Force:
+      b->applyTorque(toBt(torque));
+      break;
     case ForceMode::Acceleration:
       b->setAngularVelocity(b->getAngularVelocity() + toBt(torque * Engine::kFixedStep) * b->getAngularFactor());
       break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(toBt(torque)); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + toBt(torque) * b->getAngularFactor()); break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(toBt(torque));
+      break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + toBt(torque) * b->getAngularFactor());
+      break;
   }
   b->activate(true);
 }

@@ -63,8 +63,8 @@ class RigidBody : public Component {
 
   static void describe(TypeBuilder<RigidBody>& t);
 
-  uint32_t entryId = 0;            // the world's bookkeeping
-  PhysicsWorld* world = nullptr;   // its scene's world, set while in it
+  uint32_t entryId = 0;              // the world's bookkeeping
+  PhysicsWorld* world = nullptr;     // its scene's world, set while in it
   glm::vec3 measuredVelocity{0.0f};  // kinematic bodies
 };
 

@@ -31,8 +31,8 @@ class Camera : public Component {
   glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, w, h as fractions of the screen, from the bottom-left
   float depth = 0.0f;                      // lower depths draw first
   bool orthographic = false;
-  float orthographicSize = 5.0f;           // half the view's height in world units, when orthographic
-  bool clearColor = true;                  // false: draw over what earlier cameras drew (depth is cleared)
+  float orthographicSize = 5.0f;                      // half the view's height in world units, when orthographic
+  bool clearColor = true;                             // false: draw over what earlier cameras drew (depth is cleared)
   glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // cleared to when clearColor and no sky is drawn
   bool drawSky = true;
 

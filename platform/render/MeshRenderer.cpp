@@ -27,7 +27,9 @@ Bounds MeshRenderer::worldBounds() const {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("shape", &MeshRenderer::shape).field("size", &MeshRenderer::size).field("center", &MeshRenderer::center);
-  t.field("color", &MeshRenderer::color).field("texture", &MeshRenderer::texture).field("visible", &MeshRenderer::visible);
+  t.field("color", &MeshRenderer::color)
+      .field("texture", &MeshRenderer::texture)
+      .field("visible", &MeshRenderer::visible);
 }
 
 }  // namespace hc

@@ -21,11 +21,12 @@ struct Bounds {
 class MeshRenderer : public Component {
  public:
   Shape shape = Shape::Box;
-  glm::vec3 size{1.0f};    // the shape's size before the object's scale (plane: x by z; cylinder/capsule: diameter x height)
+  glm::vec3 size{
+      1.0f};  // the shape's size before the object's scale (plane: x by z; cylinder/capsule: diameter x height)
   glm::vec3 center{0.0f};  // offset from the object's origin, in its own axes
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
-  std::string texture;     // a procedural texture: "", "windows", "road", "water", "grass", "brick", ...
-  bool visible = true;     // hidden renderers are not drawn (the renderer's enabled flag in the content)
+  std::string texture;  // a procedural texture: "", "windows", "road", "water", "grass", "brick", ...
+  bool visible = true;  // hidden renderers are not drawn (the renderer's enabled flag in the content)
 
   // Axis-aligned box around the shape in its object's own axes (before scale), and in the world.
   Bounds localBounds() const;

@@ -15,7 +15,8 @@ struct ErrorSlot {
 };
 
 void onPngError(png_structp png, png_const_charp msg) {
-  if (auto* slot = static_cast<ErrorSlot*>(png_get_error_ptr(png))) std::snprintf(slot->text, sizeof slot->text, "%s", msg);
+  if (auto* slot = static_cast<ErrorSlot*>(png_get_error_ptr(png)))
+    std::snprintf(slot->text, sizeof slot->text, "%s", msg);
   png_longjmp(png, 1);
 }
 void onPngWarning(png_structp, png_const_charp) {}

@@ -133,21 +133,26 @@ void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* 
     Component* c = e.component.get();
     if (!c) continue;
     switch (e.kind) {
-      case UiElement::Kind::Image: drawImage(dl, static_cast<const Image&>(*c), e.rect, e.scale); break;
+      case UiElement::Kind::Image:
+        drawImage(dl, static_cast<const Image&>(*c), e.rect, e.scale);
+        break;
       case UiElement::Kind::Button: {
         // The object's own image, if it has one, came just before and is the button's face.
-        bool hasImage = i > 0 && els[i - 1].kind == UiElement::Kind::Image &&
-                        els[i - 1].component.get() && &els[i - 1].component.get()->object() == &c->object();
+        bool hasImage = i > 0 && els[i - 1].kind == UiElement::Kind::Image && els[i - 1].component.get() &&
+                        &els[i - 1].component.get()->object() == &c->object();
         auto& b = static_cast<const Button&>(*c);
         drawButtonState(dl, b, e.rect, e.scale, hasImage, &b == pressed, &b == hovered);
         break;
       }
-      case UiElement::Kind::Slider: drawSlider(dl, static_cast<const Slider&>(*c), e.rect, e.scale); break;
+      case UiElement::Kind::Slider:
+        drawSlider(dl, static_cast<const Slider&>(*c), e.rect, e.scale);
+        break;
       case UiElement::Kind::Text: {
         auto& t = static_cast<const Text&>(*c);
         float alpha = 1.0f;
         if (const Button* b = e.button.get(); b && !b->interactable) alpha = 0.55f;
-        drawText(dl, font, static_cast<float>(t.fontSize) * e.scale, e.rect, t.text, t.alignment, toColor(t.color, alpha), true);
+        drawText(dl, font, static_cast<float>(t.fontSize) * e.scale, e.rect, t.text, t.alignment,
+                 toColor(t.color, alpha), true);
         break;
       }
     }

@@ -3,9 +3,8 @@
 // button presses it, and releasing it over the same button clicks it, through the same path as the
 // console's `press` (the button must still be pressable). A pointer that goes down on a slider drags it.
 // A pointer that lands on any element that catches taps is the interface's: the world never sees it.
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "platform/core/Handle.h"

@@ -33,7 +33,9 @@ void Slider::describe(TypeBuilder<Slider>& t) {
 }
 
 void Button::describe(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable).field("playsClick", &Button::playsClick).field("onClick", &Button::onClick);
+  t.field("interactable", &Button::interactable)
+      .field("playsClick", &Button::playsClick)
+      .field("onClick", &Button::onClick);
 }
 
 Canvas* Button::canvas() const {

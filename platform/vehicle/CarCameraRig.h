@@ -12,8 +12,8 @@ namespace hc {
 class CarCameraRig : public Component {
  public:
   // --- designer-set
-  ObjectHandle playerCar;   // the car followed (set by the get-in sequence)
-  float distance = 6.0f;    // used while the car has no enabled CarCameraSettings
+  ObjectHandle playerCar;  // the car followed (set by the get-in sequence)
+  float distance = 6.0f;   // used while the car has no enabled CarCameraSettings
   float height = 2.5f;
   float damping = 5.0f;
   float lookHeight = 1.0f;  // the point looked at, above the car's origin

@@ -25,7 +25,8 @@ constexpr glm::vec3 kUp{0, 1, 0};
 // loses short rays against very large boxes, such as a city's ground, and a wheel ray is always short.
 // Every other shape goes to Bullet.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  WheelRay(const btVector3& from, const btVector3& to, ObjectHandle car) : ClosestRayResultCallback(from, to), car(car) {}
+  WheelRay(const btVector3& from, const btVector3& to, ObjectHandle car)
+      : ClosestRayResultCallback(from, to), car(car) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
@@ -189,8 +190,8 @@ bool CarController::ensureChassis() {
   c->vehicle->setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
   for (const Wheel& w : wheels_) {
     glm::vec3 hanger = w.restPosition + kUp * suspensionRestLength;
-    btWheelInfo& info = c->vehicle->addWheel(toBt(hanger), btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength,
-                                             wheelRadius, tuning, w.front);
+    btWheelInfo& info = c->vehicle->addWheel(toBt(hanger), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                             suspensionRestLength, wheelRadius, tuning, w.front);
     info.m_rollInfluence = rollInfluence;
   }
   chassis_ = std::move(c);
@@ -238,7 +239,8 @@ void CarController::applyDrive(float dt) {
   }
 
   // Steering: the lock narrows with speed so that full lock stays drivable on the move.
-  float lock = maxSteerAngle * (1.0f + (highSpeedSteer - 1.0f) * std::clamp(std::abs(speed) / std::max(topSpeed, 1e-3f), 0.0f, 1.0f));
+  float lock = maxSteerAngle *
+               (1.0f + (highSpeedSteer - 1.0f) * std::clamp(std::abs(speed) / std::max(topSpeed, 1e-3f), 0.0f, 1.0f));
   float target = steerInput_ * lock;
   float turn = steerSpeed * dt;
   steerAngle_ += std::clamp(target - steerAngle_, -turn, turn);
@@ -311,10 +313,12 @@ void CarController::describe(TypeBuilder<CarController>& t) {
   t.field("driveType", &CarController::driveType);
   t.field("engineForce", &CarController::engineForce).field("topSpeed", &CarController::topSpeed);
   t.field("reverseSpeed", &CarController::reverseSpeed).field("brakeForce", &CarController::brakeForce);
-  t.field("handbrakeForce", &CarController::handbrakeForce).field("rollingResistance", &CarController::rollingResistance);
+  t.field("handbrakeForce", &CarController::handbrakeForce)
+      .field("rollingResistance", &CarController::rollingResistance);
   t.field("maxSteerAngle", &CarController::maxSteerAngle).field("highSpeedSteer", &CarController::highSpeedSteer);
   t.field("steerSpeed", &CarController::steerSpeed);
-  t.field("wheelRadius", &CarController::wheelRadius).field("suspensionRestLength", &CarController::suspensionRestLength);
+  t.field("wheelRadius", &CarController::wheelRadius)
+      .field("suspensionRestLength", &CarController::suspensionRestLength);
   t.field("suspensionTravel", &CarController::suspensionTravel);
   t.field("suspensionStiffness", &CarController::suspensionStiffness);
   t.field("dampingCompression", &CarController::dampingCompression);

@@ -27,25 +27,25 @@ class CarController : public Component {
  public:
   // --- designer-set
   bool canControl = true;
-  bool engineOn = false;  // the engine's state; "KillOrStartEngine" changes it
+  bool engineOn = false;                  // the engine's state; "KillOrStartEngine" changes it
   std::vector<ObjectHandle> frontWheels;  // steered
   std::vector<ObjectHandle> rearWheels;   // held by the handbrake
   DriveType driveType = DriveType::RearWheels;
 
-  float engineForce = 5200.0f;      // newtons at the driven wheels from standstill, fading to 0 at topSpeed
-  float topSpeed = 50.0f;           // units per second
-  float reverseSpeed = 8.0f;        // units per second
-  float brakeForce = 11000.0f;      // newtons over all wheels
-  float handbrakeForce = 9000.0f;   // newtons over the rear wheels
-  float rollingResistance = 500.0f; // newtons over all wheels while coasting
-  float maxSteerAngle = 32.0f;      // degrees, at standstill
-  float highSpeedSteer = 0.45f;     // fraction of the steering lock left at topSpeed
-  float steerSpeed = 150.0f;        // degrees per second the front wheels turn
+  float engineForce = 5200.0f;       // newtons at the driven wheels from standstill, fading to 0 at topSpeed
+  float topSpeed = 50.0f;            // units per second
+  float reverseSpeed = 8.0f;         // units per second
+  float brakeForce = 11000.0f;       // newtons over all wheels
+  float handbrakeForce = 9000.0f;    // newtons over the rear wheels
+  float rollingResistance = 500.0f;  // newtons over all wheels while coasting
+  float maxSteerAngle = 32.0f;       // degrees, at standstill
+  float highSpeedSteer = 0.45f;      // fraction of the steering lock left at topSpeed
+  float steerSpeed = 150.0f;         // degrees per second the front wheels turn
 
   float wheelRadius = 0.35f;
   float suspensionRestLength = 0.3f;
-  float suspensionTravel = 0.25f;       // how far the wheel may rise above its rest position
-  float suspensionStiffness = 30.0f;    // per unit of the car's mass
+  float suspensionTravel = 0.25f;     // how far the wheel may rise above its rest position
+  float suspensionStiffness = 30.0f;  // per unit of the car's mass
   float dampingCompression = 3.5f;
   float dampingRelaxation = 4.5f;
   float maxSuspensionForce = 40000.0f;  // newtons per wheel

@@ -83,17 +83,31 @@ float AdOverlay::dpScale(glm::vec2 screen) { return std::max(1.0f, screen.y / 54
 std::optional<ScreenRect> AdOverlay::bannerRect(glm::vec2 screen) const {
   if (!banner_) return std::nullopt;
   const float dp = dpScale(screen);
-  const float w = static_cast<float>(banner_->spec.size.width) * dp, h = static_cast<float>(banner_->spec.size.height) * dp;
+  const float w = static_cast<float>(banner_->spec.size.width) * dp,
+              h = static_cast<float>(banner_->spec.size.height) * dp;
   float x = (screen.x - w) * 0.5f, y = 0;
   using adsdk::AdPosition;
   switch (banner_->spec.position) {
-    case AdPosition::Top: break;
-    case AdPosition::Bottom: y = screen.y - h; break;
-    case AdPosition::TopLeft: x = 0; break;
-    case AdPosition::TopRight: x = screen.x - w; break;
-    case AdPosition::BottomLeft: x = 0, y = screen.y - h; break;
-    case AdPosition::BottomRight: x = screen.x - w, y = screen.y - h; break;
-    case AdPosition::Center: y = (screen.y - h) * 0.5f; break;
+    case AdPosition::Top:
+      break;
+    case AdPosition::Bottom:
+      y = screen.y - h;
+      break;
+    case AdPosition::TopLeft:
+      x = 0;
+      break;
+    case AdPosition::TopRight:
+      x = screen.x - w;
+      break;
+    case AdPosition::BottomLeft:
+      x = 0, y = screen.y - h;
+      break;
+    case AdPosition::BottomRight:
+      x = screen.x - w, y = screen.y - h;
+      break;
+    case AdPosition::Center:
+      y = (screen.y - h) * 0.5f;
+      break;
   }
   return ScreenRect{x, y, w, h};
 }
@@ -140,7 +154,8 @@ void AdOverlay::draw(ImDrawList& dl, ImFont* font, glm::vec2 screen) const {
   dl.AddRectFilledMultiColor({0, 0}, {screen.x, screen.y}, IM_COL32(18, 24, 60, 255), IM_COL32(60, 20, 80, 255),
                              IM_COL32(20, 60, 90, 255), IM_COL32(10, 16, 40, 255));
   ScreenRect title{0, screen.y * 0.28f, screen.x, 140.0f * s};
-  drawText(dl, font, 110.0f * s, title, interstitial ? "SUPER RACER 3" : "WATCH AND EARN", 1, IM_COL32(255, 220, 80, 255), true);
+  drawText(dl, font, 110.0f * s, title, interstitial ? "SUPER RACER 3" : "WATCH AND EARN", 1,
+           IM_COL32(255, 220, 80, 255), true);
   ScreenRect sub{0, screen.y * 0.45f, screen.x, 80.0f * s};
   drawText(dl, font, 52.0f * s, sub, interstitial ? "Tap to install - free!" : "Your reward is on its way", 1,
            IM_COL32(240, 240, 255, 255), true);
@@ -159,7 +174,8 @@ void AdOverlay::draw(ImDrawList& dl, ImFont* font, glm::vec2 screen) const {
   ScreenRect c = closeButtonRect(screen);
   if (canClose()) {
     dl.AddCircleFilled({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.5f, IM_COL32(0, 0, 0, 170), 40);
-    drawText(dl, font, c.h * (interstitial ? 0.6f : 0.3f), c, interstitial ? "X" : "SKIP", 1, IM_COL32(255, 255, 255, 255), true);
+    drawText(dl, font, c.h * (interstitial ? 0.6f : 0.3f), c, interstitial ? "X" : "SKIP", 1,
+             IM_COL32(255, 255, 255, 255), true);
   } else if (interstitial) {
     std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(kCloseAfter - t)));
     dl.AddCircle({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.5f, IM_COL32(255, 255, 255, 120), 40, 3.0f * s);

@@ -7,9 +7,8 @@
 // Scripted runs (a console script in a window) have nobody to close adverts: with setScripted(true) an
 // interstitial closes itself as soon as it may, and a video ends at its end with the outcome the console
 // asked for (`ads result`).
-#include <glm/vec2.hpp>
-
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 
 #include "platform/adsdk/AdPresenter.h"
@@ -40,8 +39,8 @@ class AdOverlay : public adsdk::AdPresenter {
   bool bannerShown() const { return banner_.has_value(); }
   bool fullScreenUp() const { return full_.has_value(); }
   std::optional<adsdk::FullScreenSpec::Kind> fullScreenKind() const;
-  double elapsed() const;       // seconds the full-screen advert has been up
-  bool canClose() const;        // the close (interstitial) or skip (video) button works now
+  double elapsed() const;  // seconds the full-screen advert has been up
+  bool canClose() const;   // the close (interstitial) or skip (video) button works now
   // The player's close or skip; false, and nothing happens, when it is not allowed yet.
   bool close();
   // Takes down whatever is up, as closed or skipped (the window is going away).

@@ -33,7 +33,8 @@ void ConsoleOverlay::pullLog() {
 void ConsoleOverlay::submit(const std::string& line) {
   pullLog();
   std::string trimmed = line;
-  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r' || trimmed.back() == '\n')) trimmed.pop_back();
+  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r' || trimmed.back() == '\n'))
+    trimmed.pop_back();
   add("> " + trimmed);
   if (!trimmed.empty() && (history_.empty() || history_.back() != trimmed)) {
     history_.push_back(trimmed);
@@ -85,9 +86,12 @@ void ConsoleOverlay::draw(float screenW, float screenH, ImFont* font) {
     ImGui::BeginChild("##lines", ImVec2(0, -inputH), false, ImGuiWindowFlags_HorizontalScrollbar);
     for (const std::string& l : lines_) {
       ImU32 col = IM_COL32(225, 230, 240, 255);
-      if (l.rfind("error", 0) == 0) col = IM_COL32(255, 110, 100, 255);
-      else if (l.rfind("log ", 0) == 0) col = IM_COL32(150, 160, 180, 255);
-      else if (l.rfind("> ", 0) == 0) col = IM_COL32(120, 200, 255, 255);
+      if (l.rfind("error", 0) == 0)
+        col = IM_COL32(255, 110, 100, 255);
+      else if (l.rfind("log ", 0) == 0)
+        col = IM_COL32(150, 160, 180, 255);
+      else if (l.rfind("> ", 0) == 0)
+        col = IM_COL32(120, 200, 255, 255);
       ImGui::PushStyleColor(ImGuiCol_Text, col);
       ImGui::TextUnformatted(l.c_str());
       ImGui::PopStyleColor();

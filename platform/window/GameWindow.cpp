@@ -116,8 +116,10 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   vsync_ = false;
-  if (options.vsync) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-  else SDL_GL_SetSwapInterval(0);
+  if (options.vsync)
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  else
+    SDL_GL_SetSwapInterval(0);
 
   if (!renderer_.init(error) || !stats_.init(error)) {
     close();

@@ -22,8 +22,8 @@ class UiLayer;
 struct WindowOptions {
   int width = 1280, height = 720;  // the window's size in screen coordinates
   bool vsync = true;
-  bool hidden = false;             // tests draw in a window nobody sees
-  int drawEvery = 1;               // draw one frame in this many (a scripted run nobody watches)
+  bool hidden = false;  // tests draw in a window nobody sees
+  int drawEvery = 1;    // draw one frame in this many (a scripted run nobody watches)
   std::string title = "Harbor City";
 };
 

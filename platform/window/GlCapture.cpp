@@ -101,7 +101,8 @@ bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::s
   }
   const int64_t W64 = int64_t{screen.x} * supersize, H64 = int64_t{screen.y} * supersize;
   if (W64 > 65535 || H64 > 65535) {
-    error = "a picture of " + std::to_string(W64) + " x " + std::to_string(H64) + " pixels is larger than PNG viewers take";
+    error =
+        "a picture of " + std::to_string(W64) + " x " + std::to_string(H64) + " pixels is larger than PNG viewers take";
     return false;
   }
   const int W = static_cast<int>(W64), H = static_cast<int>(H64);

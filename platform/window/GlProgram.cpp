@@ -24,10 +24,12 @@ GLuint compile(GLenum kind, const std::string& src, std::string& error) {
 }  // namespace
 
 std::string glslHeader() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  return epoxy_is_desktop_gl() ? "#version 330 core\n"
+                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
-GLuint linkProgram(const std::string& header, const std::string& vertex, const std::string& fragment, std::string& error) {
+GLuint linkProgram(const std::string& header, const std::string& vertex, const std::string& fragment,
+                   std::string& error) {
   GLuint v = compile(GL_VERTEX_SHADER, header + vertex, error);
   if (!v) return 0;
   GLuint f = compile(GL_FRAGMENT_SHADER, header + fragment, error);

@@ -11,6 +11,7 @@ std::string glslHeader();
 
 // Compiles and links a vertex and a fragment shader, each after `header`. 0, with the driver's reason in
 // `error`, when either does not compile or the pair does not link.
-GLuint linkProgram(const std::string& header, const std::string& vertex, const std::string& fragment, std::string& error);
+GLuint linkProgram(const std::string& header, const std::string& vertex, const std::string& fragment,
+                   std::string& error);
 
 }  // namespace hc

@@ -71,10 +71,9 @@ struct GpuMesh {
 
 // The texture names content may give a renderer; unknown names draw plain.
 int textureId(const std::string& name) {
-  static const std::unordered_map<std::string, int> ids = {{"windows", 1}, {"building", 1}, {"road", 2},
-                                                           {"water", 3},   {"grass", 4},    {"brick", 5},
-                                                           {"concrete", 6}, {"pavement", 6}, {"sidewalk", 6},
-                                                           {"stripes", 7}, {"checker", 8}};
+  static const std::unordered_map<std::string, int> ids = {
+      {"windows", 1},  {"building", 1}, {"road", 2},     {"water", 3},   {"grass", 4},  {"brick", 5},
+      {"concrete", 6}, {"pavement", 6}, {"sidewalk", 6}, {"stripes", 7}, {"checker", 8}};
   if (name.empty()) return 0;
   auto it = ids.find(name);
   return it == ids.end() ? 0 : it->second;
@@ -121,7 +120,9 @@ struct Frustum {
   }
 };
 
-void setVec3(GLuint p, const char* name, glm::vec3 v) { glUniform3fv(glGetUniformLocation(p, name), 1, glm::value_ptr(v)); }
+void setVec3(GLuint p, const char* name, glm::vec3 v) {
+  glUniform3fv(glGetUniformLocation(p, name), 1, glm::value_ptr(v));
+}
 void setMat4(GLuint p, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(glGetUniformLocation(p, name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -193,8 +194,8 @@ struct GlRenderer::Impl {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
     for (GLuint loc = 2; loc <= 10; ++loc) {
       glEnableVertexAttribArray(loc);
       glVertexAttribDivisor(loc, 1);
@@ -248,7 +249,8 @@ struct GlRenderer::Impl {
           if (!s.visible) continue;
           glm::vec3 p = o->transform().position();
           glm::vec3 sc = o->transform().lossyScale();
-          SpriteInstance si{{p.x, p.y, p.z}, {s.size.x * std::abs(sc.x), s.size.y * std::abs(sc.y)},
+          SpriteInstance si{{p.x, p.y, p.z},
+                            {s.size.x * std::abs(sc.x), s.size.y * std::abs(sc.y)},
                             {s.color.r, s.color.g, s.color.b, s.color.a}};
           sprites.push_back({spriteId(s.sprite), si});
         } else if (&t == &particleType || t.isA(particleType)) {
@@ -256,14 +258,16 @@ struct GlRenderer::Impl {
           for (size_t i = 0; i < v.size(); ++i) {
             const glm::vec3& p = v.positions[i];
             const glm::vec4& col = v.colors[i];
-            sprites.push_back({kParticleSprite, {{p.x, p.y, p.z}, {v.sizes[i], v.sizes[i]}, {col.r, col.g, col.b, col.a}}});
+            sprites.push_back(
+                {kParticleSprite, {{p.x, p.y, p.z}, {v.sizes[i], v.sizes[i]}, {col.r, col.g, col.b, col.a}}});
           }
         } else if (&t == &cameraType || t.isA(cameraType)) {
           cameras.push_back(static_cast<Camera*>(c.get()));
         }
       }
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   }
 
   void addMesh(MeshRenderer& r) {
@@ -496,7 +500,9 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
     glm::vec4 o = view * glm::vec4(focus, 1.0f);
     glm::vec2 snap = glm::vec2(o) - glm::floor(glm::vec2(o) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * view;
-    lightViewProj = glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 700.0f) * view;
+    lightViewProj =
+        glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 700.0f) *
+        view;
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -580,7 +586,8 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
 
     // Sprites face the camera: their corners run along its right and up axes.
     if (!d.sprites.empty()) {
-      std::stable_sort(d.sprites.begin(), d.sprites.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::stable_sort(d.sprites.begin(), d.sprites.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
       d.spriteUpload.clear();
       for (const auto& s : d.sprites) d.spriteUpload.push_back(s.second);
       lighting(d.spriteProg);
@@ -599,7 +606,8 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
         size_t j = i;
         while (j < d.sprites.size() && d.sprites[j].first == d.sprites[i].first) ++j;
         const char* base = reinterpret_cast<const char*>(i * sizeof(SpriteInstance));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, center));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
+                              base + offsetof(SpriteInstance, center));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, size));
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, color));
         glUniform1i(spriteLoc, d.sprites[i].first);

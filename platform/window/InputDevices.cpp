@@ -11,27 +11,41 @@ std::optional<Key> keyFromSdl(SDL_Keycode sym) {
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_KP_ENTER:
+      return Key::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_BACKQUOTE: return Key::Backquote;
-    default: return std::nullopt;
+    case SDLK_AC_BACK:
+      return Key::Escape;  // a phone's back button
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_BACKQUOTE:
+      return Key::Backquote;
+    default:
+      return std::nullopt;
   }
 }
 
 namespace {
 std::optional<Key> mouseKey(uint8_t button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return Key::Mouse0;
-    case SDL_BUTTON_RIGHT: return Key::Mouse1;
-    case SDL_BUTTON_MIDDLE: return Key::Mouse2;
-    default: return std::nullopt;
+    case SDL_BUTTON_LEFT:
+      return Key::Mouse0;
+    case SDL_BUTTON_RIGHT:
+      return Key::Mouse1;
+    case SDL_BUTTON_MIDDLE:
+      return Key::Mouse2;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -73,9 +87,13 @@ void InputDevices::stickKeys(float v, Key negative, Key positive, KeySource sour
 void InputDevices::controllerAxis(SDL_GameControllerAxis axis, int16_t value, Input& input) {
   const float v = axisUnit(value);
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: stickKeys(v, controls::kLeft, controls::kRight, KeySource::ControllerStick, input); break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      stickKeys(v, controls::kLeft, controls::kRight, KeySource::ControllerStick, input);
+      break;
     // Stick forward reads negative.
-    case SDL_CONTROLLER_AXIS_LEFTY: stickKeys(v, controls::kForward, controls::kBackward, KeySource::ControllerStick, input); break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      stickKeys(v, controls::kForward, controls::kBackward, KeySource::ControllerStick, input);
+      break;
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
       float threshold = input.heldBy(controls::kThrottle, KeySource::ControllerTrigger) ? kRelease : kPress;
       input.holdKey(controls::kThrottle, KeySource::ControllerTrigger, v > threshold);
@@ -87,19 +105,33 @@ void InputDevices::controllerAxis(SDL_GameControllerAxis axis, int16_t value, In
       input.holdKey(controls::kBrake, KeySource::ControllerTrigger, v > threshold);
       break;
     }
-    case SDL_CONTROLLER_AXIS_RIGHTX: rightX_ = v; break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: rightY_ = v; break;
-    default: break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      rightX_ = v;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      rightY_ = v;
+      break;
+    default:
+      break;
   }
 }
 
 void InputDevices::controllerButton(SDL_GameControllerButton button, bool down, Input& input) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: input.holdKey(controls::kForward, KeySource::ControllerPad, down); return;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: input.holdKey(controls::kBackward, KeySource::ControllerPad, down); return;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: input.holdKey(controls::kLeft, KeySource::ControllerPad, down); return;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: input.holdKey(controls::kRight, KeySource::ControllerPad, down); return;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      input.holdKey(controls::kForward, KeySource::ControllerPad, down);
+      return;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      input.holdKey(controls::kBackward, KeySource::ControllerPad, down);
+      return;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      input.holdKey(controls::kLeft, KeySource::ControllerPad, down);
+      return;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      input.holdKey(controls::kRight, KeySource::ControllerPad, down);
+      return;
+    default:
+      break;
   }
   for (const ControllerButtonKey& m : kControllerButtons)
     if (m.button == button) input.holdKey(m.key, KeySource::ControllerButton, down);
@@ -123,7 +155,8 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a finger: the finger itself counts
       input.addAxis("Mouse X", static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel);
       input.addAxis("Mouse Y", static_cast<float>(-e.motion.yrel) * kMouseAxisPerPixel);
-      if (int slot = fingerSlot(kMouse, false, input); slot >= 0) input.setFinger(slot, mousePoint(e.motion.x, e.motion.y));
+      if (int slot = fingerSlot(kMouse, false, input); slot >= 0)
+        input.setFinger(slot, mousePoint(e.motion.x, e.motion.y));
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -168,7 +201,8 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      controllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, input);
+      controllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN,
+                       input);
       return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -196,7 +230,8 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
         input.releaseAll(KeySource::Mouse);
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -227,7 +262,9 @@ InputDevices& devicesFor(Input& input) {
 }
 }  // namespace
 
-void feedInput(const SDL_Event& e, Input& input, int windowW, int windowH) { devicesFor(input).feed(e, input, windowW, windowH); }
+void feedInput(const SDL_Event& e, Input& input, int windowW, int windowH) {
+  devicesFor(input).feed(e, input, windowW, windowH);
+}
 void pollControllers(Input& input) { devicesFor(input).pollControllers(input); }
 
 }  // namespace hc

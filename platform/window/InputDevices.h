@@ -35,8 +35,8 @@ struct ControllerButtonKey {
   Key key;
 };
 inline constexpr ControllerButtonKey kControllerButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, controls::kUse},          {SDL_CONTROLLER_BUTTON_B, controls::kHandbrake},
-    {SDL_CONTROLLER_BUTTON_X, Key::LeftShift},          {SDL_CONTROLLER_BUTTON_Y, Key::Return},
+    {SDL_CONTROLLER_BUTTON_A, controls::kUse},  {SDL_CONTROLLER_BUTTON_B, controls::kHandbrake},
+    {SDL_CONTROLLER_BUTTON_X, Key::LeftShift},  {SDL_CONTROLLER_BUTTON_Y, Key::Return},
     {SDL_CONTROLLER_BUTTON_START, Key::Escape},
 };
 
@@ -74,8 +74,8 @@ class InputDevices {
     SDL_FingerID id = kFree;
     uint64_t freedAt = 0;  // Input::framesBegun() when its finger lifted
   };
-  std::vector<Slot> fingers_;  // slot i is touch i
-  float rightX_ = 0, rightY_ = 0;      // right stick, -1..1
+  std::vector<Slot> fingers_;      // slot i is touch i
+  float rightX_ = 0, rightY_ = 0;  // right stick, -1..1
   std::vector<SDL_GameController*> controllers_;
   bool controllerInitTried_ = false;
 };

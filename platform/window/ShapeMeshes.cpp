@@ -17,8 +17,9 @@ void quad(ShapeMesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 ShapeMesh box() {
   ShapeMesh m;
   // Each face: its normal and two axes spanning it.
-  const float faces[6][9] = {{1, 0, 0, 0, 0, 1, 0, 1, 0},  {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
-                             {0, -1, 0, 1, 0, 0, 0, 0, -1}, {0, 0, 1, -1, 0, 0, 0, 1, 0}, {0, 0, -1, 1, 0, 0, 0, 1, 0}};
+  const float faces[6][9] = {{1, 0, 0, 0, 0, 1, 0, 1, 0},  {-1, 0, 0, 0, 0, -1, 0, 1, 0},
+                             {0, 1, 0, 1, 0, 0, 0, 0, 1},  {0, -1, 0, 1, 0, 0, 0, 0, -1},
+                             {0, 0, 1, -1, 0, 0, 0, 1, 0}, {0, 0, -1, 1, 0, 0, 0, 1, 0}};
   for (const auto& f : faces) {
     uint32_t base = static_cast<uint32_t>(m.vertices.size());
     for (int i = 0; i < 4; ++i) {
@@ -33,7 +34,8 @@ ShapeMesh box() {
 
 ShapeMesh plane() {
   ShapeMesh m;
-  m.vertices = {{-0.5f, 0, -0.5f, 0, 1, 0}, {0.5f, 0, -0.5f, 0, 1, 0}, {0.5f, 0, 0.5f, 0, 1, 0}, {-0.5f, 0, 0.5f, 0, 1, 0}};
+  m.vertices = {
+      {-0.5f, 0, -0.5f, 0, 1, 0}, {0.5f, 0, -0.5f, 0, 1, 0}, {0.5f, 0, 0.5f, 0, 1, 0}, {-0.5f, 0, 0.5f, 0, 1, 0}};
   quad(m, 0, 1, 2, 3);
   return m;
 }
@@ -54,7 +56,8 @@ ShapeMesh cylinder() {
       float a = 2.0f * std::numbers::pi_v<float> * i / kSegments;
       m.vertices.push_back({0.5f * std::cos(a), y, 0.5f * std::sin(a), 0, y * 2, 0});
     }
-    for (uint32_t i = 0; i < kSegments; ++i) m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+    for (uint32_t i = 0; i < kSegments; ++i)
+      m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
   }
   return m;
 }
@@ -80,17 +83,22 @@ ShapeMesh roundShape(float ry, float halfGap) {
   }
   const uint32_t row = kSegments + 1;
   for (uint32_t r = 0; r <= kRings; ++r)
-    for (uint32_t i = 0; i < kSegments; ++i) quad(m, r * row + i, r * row + i + 1, (r + 1) * row + i + 1, (r + 1) * row + i);
+    for (uint32_t i = 0; i < kSegments; ++i)
+      quad(m, r * row + i, r * row + i + 1, (r + 1) * row + i + 1, (r + 1) * row + i);
   return m;
 }
 }  // namespace
 
 ShapeMesh buildShape(Shape shape, float capsuleRadiusOverHeight) {
   switch (shape) {
-    case Shape::Box: return box();
-    case Shape::Plane: return plane();
-    case Shape::Cylinder: return cylinder();
-    case Shape::Sphere: return roundShape(0.5f, 0.0f);
+    case Shape::Box:
+      return box();
+    case Shape::Plane:
+      return plane();
+    case Shape::Cylinder:
+      return cylinder();
+    case Shape::Sphere:
+      return roundShape(0.5f, 0.0f);
     case Shape::Capsule: {
       float ry = std::clamp(capsuleRadiusOverHeight, 0.01f, 0.5f);
       return roundShape(ry, 0.5f - ry);

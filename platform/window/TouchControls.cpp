@@ -96,10 +96,18 @@ void TouchControls::refreshKeys(glm::vec2 screen, Input& input) {
         right |= d.x > kPadDeadZone;
         break;
       }
-      case Part::SteerLeft: left = true; break;
-      case Part::SteerRight: right = true; break;
-      case Part::Brake: backward = true; break;
-      case Part::Throttle: forward = true; break;
+      case Part::SteerLeft:
+        left = true;
+        break;
+      case Part::SteerRight:
+        right = true;
+        break;
+      case Part::Brake:
+        backward = true;
+        break;
+      case Part::Throttle:
+        forward = true;
+        break;
     }
   }
   // Walking and driving read the same four keys (controls::kForward == kThrottle, and so on).

@@ -3,9 +3,8 @@
 // right holds W, S, A or D, exactly as the keys do (diagonals hold two). In a car: steering buttons at the
 // bottom left (A, D) and brake and throttle pedals at the bottom right (S, W).
 // They are shown once a finger has touched the screen (Auto), or always (On), or never (Off).
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "platform/core/Input.h"

@@ -59,7 +59,9 @@ UiLayer::~UiLayer() { shutdown(); }
 
 void UiLayer::setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
-void UiLayer::setConsoleExecutor(std::function<std::string(const std::string&)> run) { console_.setExecutor(std::move(run)); }
+void UiLayer::setConsoleExecutor(std::function<std::string(const std::string&)> run) {
+  console_.setExecutor(std::move(run));
+}
 
 void UiLayer::setTouchControls(TouchControls::Mode mode) { touch_.setMode(mode, engine_.input()); }
 
@@ -164,9 +166,12 @@ bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
     if (it != owners_.end()) owners_.erase(it);
     Owner owner = Owner::World;
     // The canvases lie over the touch controls: a designer's panel or button there wins.
-    if (ads_.pointerDown(p, screen_)) owner = Owner::Adverts;
-    else if (pointer_.down(id, p, layout_)) owner = Owner::Interface;
-    else if (touch_.pointerDown(id, p, screen_, input)) owner = Owner::Touch;
+    if (ads_.pointerDown(p, screen_))
+      owner = Owner::Adverts;
+    else if (pointer_.down(id, p, layout_))
+      owner = Owner::Interface;
+    else if (touch_.pointerDown(id, p, screen_, input))
+      owner = Owner::Touch;
     owners_.push_back({id, owner});
     return owner != Owner::World;
   }
@@ -174,16 +179,22 @@ bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
   const Owner owner = it->owner;
   if (phase == Phase::Up) owners_.erase(it);
   switch (owner) {
-    case Owner::Adverts: return true;
+    case Owner::Adverts:
+      return true;
     case Owner::Touch:
-      if (phase == Phase::Move) touch_.pointerMove(id, p, screen_, input);
-      else touch_.pointerUp(id, input);
+      if (phase == Phase::Move)
+        touch_.pointerMove(id, p, screen_, input);
+      else
+        touch_.pointerUp(id, input);
       return true;
     case Owner::Interface:
-      if (phase == Phase::Move) pointer_.move(id, p, layout_);
-      else pointer_.up(id, p, layout_);
+      if (phase == Phase::Move)
+        pointer_.move(id, p, layout_);
+      else
+        pointer_.up(id, p, layout_);
       return true;
-    case Owner::World: return false;
+    case Owner::World:
+      return false;
   }
   return false;
 }
@@ -232,7 +243,8 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return ads_.fullScreenUp();
-      return pointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up, kMousePointer, toScreen(e.button.x, e.button.y), false);
+      return pointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up, kMousePointer,
+                     toScreen(e.button.x, e.button.y), false);
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       mouseSeen_ = true;
@@ -250,7 +262,8 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
       // Finger ids are SDL's; keep them apart from the mouse's.
       return pointer(ph, static_cast<int64_t>(e.tfinger.fingerId & INT64_MAX), p, true);
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -281,8 +294,10 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     advertWasUp_ = ads_.fullScreenUp();
     touch_.setLayout(inCar() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);
   }
-  if (Scene* s = engine_.scene()) layout_.build(*s, size);
-  else layout_ = UiLayout();
+  if (Scene* s = engine_.scene())
+    layout_.build(*s, size);
+  else
+    layout_ = UiLayout();
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   touch_.draw(dl, hudFont_, size);

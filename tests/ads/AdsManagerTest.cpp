@@ -169,9 +169,9 @@ TEST_F(AdsManagerTest, SdkRewardedVideoLogsEachEventTwice) {
   loadAll();
   sdk.settings().reward = {"gems", 2.5};
   m.ShowRewardBasedVideo();
-  for (const char* line : {"HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
-                           "HandleRewardBasedVideoRewarded event received for 2.5 gems",
-                           "HandleRewardBasedVideoClosed event received"})
+  for (const char* line :
+       {"HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
+        "HandleRewardBasedVideoRewarded event received for 2.5 gems", "HandleRewardBasedVideoClosed event received"})
     EXPECT_EQ(count(line), 2) << line;
   // Spent: nothing asks for it again in this scene.
   m.ShowRewardBasedVideo();
@@ -268,7 +268,9 @@ TEST_F(AdsManagerTest, TestIdentifierFlagsAreIndependent) {
     for (const auto& load : s.loads()) {
       std::string want;
       switch (load.kind) {
-        case adsdk::MobileAds::Kind::Banner: want = c.palvoTest ? ids.testBannerId : "designer-banner"; break;
+        case adsdk::MobileAds::Kind::Banner:
+          want = c.palvoTest ? ids.testBannerId : "designer-banner";
+          break;
         case adsdk::MobileAds::Kind::Interstitial:
           want = c.palvoTest ? ids.testInterstitialId : "designer-interstitial";
           break;

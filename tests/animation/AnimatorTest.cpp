@@ -143,7 +143,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsIntoItsStateOverAFractionOfItsLength) {
   anim->SetFloat("speed", 1.0f);
   anim->CrossFade("Walk", 0.5f);  // half of the walk's 1 s
   EXPECT_EQ(anim->currentState(), "Walk");
-  w.step(15);                     // 0.25 s: half-way through the blend
+  w.step(15);  // 0.25 s: half-way through the blend
   EXPECT_TRUE(anim->inTransition());
   // The walk alone would be at x = 0.5 here; the blend from rest (x = 0) halves it.
   EXPECT_NEAR(armX(), 0.25f, 0.05f);
@@ -243,7 +243,8 @@ TEST_F(AnimatorTest, ClipsFollowTheGameSpeed) {
 
 TEST_F(AnimatorTest, AnEventThatSwitchesTheAnimatorOffEndsThePass) {
   // Two events at the same moment: the first turns the animated object off, the second must not run.
-  AnimationLibrary::of(w.engine()).addClip("TestRig", clip("Idle", 1.0f, true, {{0.1f, "Hide", {}}, {0.1f, "Tick", {}}}, 0.0f));
+  AnimationLibrary::of(w.engine())
+      .addClip("TestRig", clip("Idle", 1.0f, true, {{0.1f, "Hide", {}}, {0.1f, "Tick", {}}}, 0.0f));
   w.wake(*rig);
   w.step(10);
   EXPECT_FALSE(rig->activeSelf());

@@ -70,7 +70,8 @@ class CharacterContent : public ::testing::Test {
     ComponentRegistry::instance().add<StrikeRecorder>("TestStrikeRecorder");
     ComponentRegistry::instance().add<EmptyGun>("TestEmptyGun");
     ComponentRegistry::instance().finish();
-    figure = w.content().instantiate(w.scene(), "CharacterRig", glm::vec3(5, 0, 5), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    figure = w.content().instantiate(w.scene(), "CharacterRig", glm::vec3(5, 0, 5),
+                                     glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     ASSERT_NE(figure, nullptr) << w.log().texts().back();
     recorder = figure->add<StrikeRecorder>();
     anim = figure->get<Animator>();
@@ -103,7 +104,8 @@ class CharacterContent : public ::testing::Test {
 TEST_F(CharacterContent, EveryStateTheGameplayNamesExistsAndEveryTrackFindsItsLimb) {
   EXPECT_TRUE(anim->hasController());
   EXPECT_EQ(anim->currentState(), "Idle");
-  for (const char* s : {"Idle", "Walk", "Run", "Punch", "Axe", "Sword", "Hited", "Dead", "Sit", "Stand", "Shoot", "MP5"}) {
+  for (const char* s :
+       {"Idle", "Walk", "Run", "Punch", "Axe", "Sword", "Hited", "Dead", "Sit", "Stand", "Shoot", "MP5"}) {
     anim->Play(s);
     EXPECT_EQ(anim->currentState(), s);
   }
@@ -128,8 +130,10 @@ TEST_F(CharacterContent, AttacksCallTheirOperationsDuringTheStrikeAndReturnToIdl
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + (c.trigger ? " (trigger)" : ""));
     recorder->calls.clear();
-    if (c.trigger) anim->SetTrigger(c.start);
-    else anim->CrossFade(c.start, 0.05f);
+    if (c.trigger)
+      anim->SetTrigger(c.start);
+    else
+      anim->CrossFade(c.start, 0.05f);
     w.step(90);
     EXPECT_EQ(recorder->ops(), c.ops);
     EXPECT_EQ(anim->currentState(), "Idle");

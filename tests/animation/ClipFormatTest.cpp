@@ -14,8 +14,10 @@ TEST(ClipFormat, BadClipsSayWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"length": 0})", "\"length\": expected a number above 0"},
       {R"({"tracks": [{"path": "Arm"}]})", "track 0: no property"},
-      {R"({"tracks": [{"path": "Arm", "rotation": [[0, 1, 2, 3]], "position": [[0, 1, 2, 3]]}]})", "animates one property"},
-      {R"({"tracks": [{"path": "Arm", "rotation": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]})", "key 1: times must start at 0 or later and increase"},
+      {R"({"tracks": [{"path": "Arm", "rotation": [[0, 1, 2, 3]], "position": [[0, 1, 2, 3]]}]})",
+       "animates one property"},
+      {R"({"tracks": [{"path": "Arm", "rotation": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]})",
+       "key 1: times must start at 0 or later and increase"},
       {R"({"tracks": [{"path": "Arm", "alpha": [[0, 1, 2]]}]})", "\"alpha\" key 0: expected [time, value]"},
       {R"({"events": [{"time": 1.5, "op": "PunchOn"}]})", "event 0: \"time\" is normalised"},
       {R"({"events": [{"time": 0.5}]})", "event 0: missing \"op\""},
@@ -28,7 +30,9 @@ TEST(ClipFormat, BadClipsSayWhatIsWrong) {
   }
   AnimationClip ok;
   EXPECT_EQ(parseClip(json::parse(R"({"tracks": [{"path": "Arm", "rotation": [[0, 0, 0, 0], [0.8, -90, 0, 0]]}],
-                                       "events": [{"time": 0.5, "op": "Shoot", "arg": 2}]})"), "Good", ok), "");
+                                       "events": [{"time": 0.5, "op": "Shoot", "arg": 2}]})"),
+                      "Good", ok),
+            "");
   EXPECT_FLOAT_EQ(ok.length, 0.8f) << "without a length, the last key's time";
 }
 
@@ -44,7 +48,8 @@ TEST(ClipFormat, BadStateMachinesSayWhatIsWrong) {
        "would fire every frame"},
       {R"({"clips": "C", "states": {"Idle": {"clip": "Idle", "transitions": [{"to": "Idle", "when": [{"parameter": "speed", "greater": 1}]}]}}})",
        "undeclared parameter \"speed\""},
-      {R"({"clips": "C", "defaultState": "Walk", "states": {"Idle": {"clip": "Idle"}}})", "\"defaultState\": unknown state \"Walk\""},
+      {R"({"clips": "C", "defaultState": "Walk", "states": {"Idle": {"clip": "Idle"}}})",
+       "\"defaultState\": unknown state \"Walk\""},
   };
   for (auto [text, error] : cases) {
     AnimatorController c;

@@ -1,9 +1,8 @@
 // Audio headless: the mixer's gains, pans and voices, the synthesized sounds, distance fading from the
 // listener, the silent back end's record of what played, one click per button press, and the SDL device
 // on SDL's dummy driver.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +33,8 @@ TEST(Mixer, PansWithConstantPowerAndScalesByTheMasterVolume) {
     float pan, master, left, right;
   };
   const Case cases[] = {
-      {0.0f, 1.0f, 0.5f * 0.70711f, 0.5f * 0.70711f},
-      {1.0f, 1.0f, 0.0f, 0.5f},
-      {-1.0f, 1.0f, 0.5f, 0.0f},
-      {0.0f, 0.5f, 0.25f * 0.70711f, 0.25f * 0.70711f},
-      {0.0f, 0.0f, 0.0f, 0.0f},
+      {0.0f, 1.0f, 0.5f * 0.70711f, 0.5f * 0.70711f},   {1.0f, 1.0f, 0.0f, 0.5f}, {-1.0f, 1.0f, 0.5f, 0.0f},
+      {0.0f, 0.5f, 0.25f * 0.70711f, 0.25f * 0.70711f}, {0.0f, 0.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pan " << c.pan << " master " << c.master);
@@ -164,8 +160,11 @@ TEST_F(Audio, SpatialSourcesFadeWithDistanceAndPanToTheListenersSides) {
     float blend, gain;
   };
   // Full volume inside 1 unit, 1/d beyond it, silent past 20.
-  const Case cases[] = {{{0, 0, 0.5f}, 1, 1.0f}, {{0, 0, 4}, 1, 0.25f}, {{0, 0, 25}, 1, 0.0f},
-                        {{0, 0, 4}, 0.5f, 0.625f}, {{0, 0, 40}, 0, 1.0f}};
+  const Case cases[] = {{{0, 0, 0.5f}, 1, 1.0f},
+                        {{0, 0, 4}, 1, 0.25f},
+                        {{0, 0, 25}, 1, 0.0f},
+                        {{0, 0, 4}, 0.5f, 0.625f},
+                        {{0, 0, 40}, 0, 1.0f}};
   for (const Case& c : cases) {
     AudioSource& s = source("Horn", "crash", c.at);
     s.spatialBlend = c.blend;

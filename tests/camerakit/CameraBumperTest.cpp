@@ -43,7 +43,8 @@ TEST(CameraBumper, PullsTheCameraToTheWallAndBlendsItsHeight) {
   const float hitY = 1.0f + 2.0f * (3.75f / 8.0f);
   struct Case {
     float t, y;
-  } cases[] = {{0.0f, hitY + 0.5f}, {0.5f, (hitY + 0.5f + 3.0f) * 0.5f}, {1.0f, 3.0f}, {4.0f, 3.0f}, {-1.0f, hitY + 0.5f}};
+  } cases[] = {
+      {0.0f, hitY + 0.5f}, {0.5f, (hitY + 0.5f + 3.0f) * 0.5f}, {1.0f, 3.0f}, {4.0f, 3.0f}, {-1.0f, hitY + 0.5f}};
   for (const Case& c : cases) {
     glm::vec3 p = b.bump(wanted, c.t);
     EXPECT_NEAR(p.x, 0.0f, 1e-4f) << "t " << c.t;
@@ -69,8 +70,12 @@ TEST(CameraBumper, LeavesTheWantedPlaceWhenNothingSolidIsInTheWay) {
          b.wall->transform().setParent(&house);
          b.bumper->ignore(house);
        }},
-      {"the wall is a trigger volume", [](BumperWorld& b) { b.wall->get<BoxCollider>()->isTrigger = true, b.wall->get<BoxCollider>()->refresh(); }},
-      {"the wall is beyond the wanted place", [](BumperWorld& b) { b.wall->transform().setPosition({0, 2, -12}); }},
+      {"the wall is a trigger volume",
+       [](BumperWorld& b) { b.wall->get<BoxCollider>()->isTrigger = true, b.wall->get<BoxCollider>()->refresh(); }},
+      {"the wall is beyond the wanted place",
+       [](BumperWorld& b) {
+         b.wall->transform().setPosition({0, 2, -12});
+       }},
   };
   for (const Case& c : cases) {
     BumperWorld b;

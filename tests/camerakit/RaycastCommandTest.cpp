@@ -35,7 +35,7 @@ TEST(RaycastCommand, AnswersTheObjectHitAndItsDistanceOrNone) {
     const char* answer;
   } cases[] = {
       {"raycast 0 0 0 0 0 1", "ok Wall 4.5"},
-      {"raycast 0 0 0 0 0 20", "ok Wall 4.5"},  // the direction's length does not matter
+      {"raycast 0 0 0 0 0 20", "ok Wall 4.5"},    // the direction's length does not matter
       {"raycast 0 0 -20 0 0 1", "ok Wall 24.5"},  // through the trigger volume, which does not stop it
       {"raycast 0 0 0 1 0 0", "ok Car/Bumper 9"},
       {"raycast 0 0 0 0 0 -1", "ok none"},

@@ -17,7 +17,8 @@ namespace {
 class Content : public ::testing::Test {
  protected:
   Content() {
-    dir = fs::temp_directory_path() / ("hc-content-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("hc-content-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     loader = std::make_unique<ContentLoader>(dir, w.log());
@@ -82,7 +83,8 @@ TEST_F(Content, BadFilesGiveOneClearErrorAndKeepTheCurrentScene) {
     const char* file;
     const char* says;
   } cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "scenes/Bad.json: A: unknown component \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "scenes/Bad.json: A: unknown component \"Nope\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Text", "txet": "x"}]}]})",
        "scenes/Bad.json: A: component Text: unknown field \"txet\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
@@ -110,12 +112,14 @@ TEST_F(Content, BadFilesGiveOneClearErrorAndKeepTheCurrentScene) {
 }
 
 TEST_F(Content, ABadTemplateCopyLeavesNothingBehind) {
-  write("templates/Broken.json", R"({"name": "Broken", "children": [{"name": "Part", "components": [{"type": "Text", "text": 5}]}]})");
+  write("templates/Broken.json",
+        R"({"name": "Broken", "children": [{"name": "Part", "components": [{"type": "Text", "text": 5}]}]})");
   size_t before = w.scene().objectCount();
   EXPECT_EQ(w.engine().spawn("Broken", {0, 0, 0}), nullptr);
   w.step();
   EXPECT_EQ(w.scene().objectCount(), before);
-  EXPECT_NE(lastError().find("templates/Broken.json: Broken/Part: component Text: field text: expected a text"), std::string::npos)
+  EXPECT_NE(lastError().find("templates/Broken.json: Broken/Part: component Text: field text: expected a text"),
+            std::string::npos)
       << lastError();
 }
 
@@ -128,6 +132,7 @@ TEST(GameContent, EverySceneAndTemplateOfTheGameLoads) {
     EXPECT_NE(scene, nullptr) << name << ": " << (w.log().texts().empty() ? "" : w.log().texts().back());
   }
   for (const std::string& name : c.templateNames()) {
-    EXPECT_NE(w.engine().spawn(name, {0, 0, 0}), nullptr) << name << ": " << (w.log().texts().empty() ? "" : w.log().texts().back());
+    EXPECT_NE(w.engine().spawn(name, {0, 0, 0}), nullptr)
+        << name << ": " << (w.log().texts().empty() ? "" : w.log().texts().back());
   }
 }

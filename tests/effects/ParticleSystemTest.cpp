@@ -40,7 +40,7 @@ TEST_F(Particles, ABurstLivesItsLifetimeAndThenIsGone) {
   w.step(27);  // 0.45 s
   EXPECT_EQ(p.particles().size(), 20u);
   EXPECT_TRUE(p.isAlive());
-  w.step(6);   // 0.55 s
+  w.step(6);  // 0.55 s
   EXPECT_TRUE(p.particles().empty());
   EXPECT_FALSE(p.isAlive());
   EXPECT_EQ(w.scene().system<EffectsWorld>()->liveParticles(), 0u);

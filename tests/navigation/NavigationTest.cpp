@@ -5,10 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <glm/geometric.hpp>
 
 #include "app/Console.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -346,8 +346,10 @@ TEST_F(NavigationTest, ACrowdLargerThanTheFirstOneAndAWideAgentAllWalk) {
 TEST_F(NavigationTest, UnreachableDestinationTakesTheAgentAsNearAsItCanGet) {
   ground();
   // A pen of four walls round (0, 0, 10): the inside cannot be reached.
-  for (auto [pos, size] : {std::pair{glm::vec3(0, 1, 7), glm::vec3(8, 2, 1)}, std::pair{glm::vec3(0, 1, 13), glm::vec3(8, 2, 1)},
-                           std::pair{glm::vec3(-3.5f, 1, 10), glm::vec3(1, 2, 6)}, std::pair{glm::vec3(3.5f, 1, 10), glm::vec3(1, 2, 6)}}) {
+  for (auto [pos, size] :
+       {std::pair{glm::vec3(0, 1, 7), glm::vec3(8, 2, 1)}, std::pair{glm::vec3(0, 1, 13), glm::vec3(8, 2, 1)},
+        std::pair{glm::vec3(-3.5f, 1, 10), glm::vec3(1, 2, 6)},
+        std::pair{glm::vec3(3.5f, 1, 10), glm::vec3(1, 2, 6)}}) {
     Object& o = w.object("Pen");
     o.transform().setPosition(pos);
     o.add<BoxCollider>()->size = size;
@@ -377,7 +379,9 @@ TEST_F(NavigationTest, SceneWithNothingWalkableSaysSoAndAgentsStay) {
   a.setDestination({5, 0, 0});
   w.step(10);
   EXPECT_FALSE(nav().hasMesh());
-  EXPECT_EQ(w.log().count("Navigation: scene \"Test\" has no walkable geometry; its navigation agents stay where they are"), 1);
+  EXPECT_EQ(
+      w.log().count("Navigation: scene \"Test\" has no walkable geometry; its navigation agents stay where they are"),
+      1);
   EXPECT_EQ(a.transform().position(), glm::vec3(0, 0, 0));
   EXPECT_FALSE(a.hasPath());
 

@@ -82,7 +82,8 @@ TEST_F(PhysicsTest, DragFollowsItsLaw) {
     float drag;
     float afterOneSecond;
   };
-  for (Case c : {Case{0.0f, 10.0f}, Case{0.05f, 10.0f * std::pow(1.0f / 1.001f, 50.0f)}, Case{5.0f, 10.0f * std::pow(1.0f / 1.1f, 50.0f)}}) {
+  for (Case c : {Case{0.0f, 10.0f}, Case{0.05f, 10.0f * std::pow(1.0f / 1.001f, 50.0f)},
+                 Case{5.0f, 10.0f * std::pow(1.0f / 1.1f, 50.0f)}}) {
     test::TestWorld tw;
     Object& o = tw.scene().create("Drifter", nullptr, false);
     auto* rb = o.add<RigidBody>();
@@ -139,7 +140,7 @@ TEST_F(PhysicsTest, KinematicBodyIgnoresForcesAndCollisionsAndFollowsItsTransfor
   w.wake(hammer);
   k.get<RigidBody>()->addForce({0, 1000, 0}, ForceMode::Impulse);
   w.step(120);
-  EXPECT_FLOAT_EQ(k.transform().position().y, 3.0f);  // no gravity, no push, not knocked by the hammer
+  EXPECT_FLOAT_EQ(k.transform().position().y, 3.0f);         // no gravity, no push, not knocked by the hammer
   EXPECT_NEAR(hammer.transform().position().y, 4.0f, 0.1f);  // the hammer rests on it
   // Moving its object moves the body; its velocity reads the move.
   k.transform().setPosition({0, 3, 0.1f});
@@ -258,9 +259,9 @@ TEST_F(PhysicsTest, RayHitsTheNearerOfTwoBoxesAndReportsThePoint) {
   auto withTriggers = world().raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kUnlimited, true);
   ASSERT_TRUE(withTriggers);
   EXPECT_EQ(withTriggers->object->name(), "Volume");
-  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 3.0f));   // too short
-  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 1, 0}));          // nothing up there
-  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 0}));          // no direction
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 3.0f));  // too short
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 1, 0}));        // nothing up there
+  EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 0}));        // no direction
   auto all = world().raycastAll({0, 0, 0}, {0, 0, 1});
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[1].object->name(), "Far");
@@ -282,7 +283,8 @@ TEST_F(PhysicsTest, RaysLandExactlyOnBigGroundRoundShapesAndCompoundParts) {
   Object& g = w.object("City");
   g.add<PlaneCollider>()->size = {4000, 4000};
   w.wake(g);
-  for (glm::vec2 at : {glm::vec2(0, 0), glm::vec2(13.7f, -421.2f), glm::vec2(-1999, 1999), glm::vec2(880, 35), glm::vec2(-3.3f, 1500)}) {
+  for (glm::vec2 at : {glm::vec2(0, 0), glm::vec2(13.7f, -421.2f), glm::vec2(-1999, 1999), glm::vec2(880, 35),
+                       glm::vec2(-3.3f, 1500)}) {
     auto hit = world().raycast({at.x, 1.0f, at.y}, {0, -1, 0});
     ASSERT_TRUE(hit) << at.x << " " << at.y;
     EXPECT_EQ(hit->object->name(), "City");
@@ -342,9 +344,9 @@ TEST_F(PhysicsTest, RaysLandExactlyOnBigGroundRoundShapesAndCompoundParts) {
 // lands after walking off a ledge, grounded again once it is down.
 TEST_F(PhysicsTest, CharacterMoverSlidesAlongWallsClimbsStepsAndLandsAfterADrop) {
   ground();
-  w.wake(box("Wall", {0, 1.5f, 3}, {20, 3, 1}, false));        // along x, its face at z = 2.5
-  w.wake(box("Kerb", {-20, 0.1f, 0}, {2, 0.2f, 20}, false));   // 0.2 high, lower than the step offset
-  w.wake(box("Ledge", {30, 2.5f, -20}, {10, 5, 10}, false));   // a block 5 high to walk off
+  w.wake(box("Wall", {0, 1.5f, 3}, {20, 3, 1}, false));       // along x, its face at z = 2.5
+  w.wake(box("Kerb", {-20, 0.1f, 0}, {2, 0.2f, 20}, false));  // 0.2 high, lower than the step offset
+  w.wake(box("Ledge", {30, 2.5f, -20}, {10, 5, 10}, false));  // a block 5 high to walk off
   Object& walker = w.object("Walker");
   walker.transform().setPosition({0, 1.0f, 0});
   auto* mover = walker.add<CharacterController>();

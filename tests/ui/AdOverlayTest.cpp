@@ -18,7 +18,8 @@ struct Outcome {
   int started = 0, left = 0, ended = 0;
   ShowResult result = ShowResult::Failed;
   adsdk::FullScreenCallbacks callbacks() {
-    return {[this] { ++started; }, [this] { ++left; }, [this](ShowResult r) {
+    return {[this] { ++started; }, [this] { ++left; },
+            [this](ShowResult r) {
               ++ended;
               result = r;
             }};

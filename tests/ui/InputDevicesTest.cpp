@@ -77,9 +77,9 @@ TEST_F(Devices, KeysMapByNameAndIgnoreRepeatsAndUnknownKeys) {
   struct Case {
     SDL_Keycode sym;
     Key key;
-  } cases[] = {{SDLK_w, Key::W},         {SDLK_7, Key::Num7},        {SDLK_RETURN, Key::Return},
-               {SDLK_AC_BACK, Key::Escape}, {SDLK_F12, Key::F12},    {SDLK_LSHIFT, Key::LeftShift},
-               {SDLK_BACKQUOTE, Key::Backquote}};
+  } cases[] = {
+      {SDLK_w, Key::W},     {SDLK_7, Key::Num7},           {SDLK_RETURN, Key::Return},      {SDLK_AC_BACK, Key::Escape},
+      {SDLK_F12, Key::F12}, {SDLK_LSHIFT, Key::LeftShift}, {SDLK_BACKQUOTE, Key::Backquote}};
   for (const Case& c : cases) {
     SCOPED_TRACE(keyName(c.key));
     feed(key(c.sym, true));

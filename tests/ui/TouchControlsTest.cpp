@@ -25,8 +25,12 @@ TEST(TouchControls, WalkingPadMovesAreTheMovementKeys) {
     glm::vec2 direction;  // screen directions: -y is up
     std::vector<Key> keys;
   } cases[] = {
-      {{0, -1}, {Key::W}},          {{0, 1}, {Key::S}},          {{-1, 0}, {Key::A}},
-      {{1, 0}, {Key::D}},           {{0.7f, -0.7f}, {Key::W, Key::D}}, {{-0.7f, 0.7f}, {Key::A, Key::S}},
+      {{0, -1}, {Key::W}},
+      {{0, 1}, {Key::S}},
+      {{-1, 0}, {Key::A}},
+      {{1, 0}, {Key::D}},
+      {{0.7f, -0.7f}, {Key::W, Key::D}},
+      {{-0.7f, 0.7f}, {Key::A, Key::S}},
       {{0.2f, -0.2f}, {}},  // inside the dead zone: standing still
   };
   const auto g = TouchControls::geometry(kScreen);
@@ -59,7 +63,8 @@ TEST(TouchControls, DraggingAcrossThePadChangesDirection) {
   tc.pointerMove(1, g.padCentre + glm::vec2(-2.5f * g.padRadius, 0), kScreen, in);
   EXPECT_EQ(heldMoves(in), std::vector<Key>{Key::A});
   EXPECT_TRUE(in.keyUp(Key::W));
-  EXPECT_FALSE(tc.pointerDown(2, glm::vec2(kScreen.x * 0.7f, kScreen.y * 0.3f), kScreen, in)) << "off the pad is the world's";
+  EXPECT_FALSE(tc.pointerDown(2, glm::vec2(kScreen.x * 0.7f, kScreen.y * 0.3f), kScreen, in))
+      << "off the pad is the world's";
 }
 
 TEST(TouchControls, DrivingPedalsAndSteering) {

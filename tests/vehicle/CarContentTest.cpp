@@ -1,9 +1,9 @@
 // A drivable car written as content, as a designer would, copied into a scene and driven.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/vehicle/CarCameraSettings.h"
 #include "tests/vehicle/CarFixture.h"

@@ -66,7 +66,8 @@ TEST_F(CaptureTest, SupersizedTilesMeetWithoutSeamsAndScaleDownToTheScreen) {
       uint8_t avg[3];
       for (int c = 0; c < 3; ++c)
         avg[c] = static_cast<uint8_t>((tiled.at(2 * x, 2 * y)[c] + tiled.at(2 * x + 1, 2 * y)[c] +
-                                       tiled.at(2 * x, 2 * y + 1)[c] + tiled.at(2 * x + 1, 2 * y + 1)[c] + 2) / 4);
+                                       tiled.at(2 * x, 2 * y + 1)[c] + tiled.at(2 * x + 1, 2 * y + 1)[c] + 2) /
+                                      4);
       int d = channelDiff(avg, one.at(x, y));
       total += d;
       if (d > 90) ++far;

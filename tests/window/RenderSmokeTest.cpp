@@ -95,8 +95,8 @@ TEST_F(RenderSmokeTest, HudTextsAreDrawnWhereTheLayoutPutsThem) {
           const uint8_t *a = with.at(x, y), *b = without.at(x, y);
           if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
         }
-      EXPECT_GE(changed, 10) << "\"" << saved[i] << "\" is not drawn in its rectangle (" << r.x << ", " << r.y
-                             << ", " << r.w << " x " << r.h << ")";
+      EXPECT_GE(changed, 10) << "\"" << saved[i] << "\" is not drawn in its rectangle (" << r.x << ", " << r.y << ", "
+                             << r.w << " x " << r.h << ")";
     }
   }
 }

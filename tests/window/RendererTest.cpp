@@ -77,7 +77,8 @@ TEST_F(RendererTest, StreetCornerDrawsEveryShapeBatchedByLook) {
       shape("Building", Shape::Box, {side * 22.0f, h / 2, -20.0f + i * 16.0f}, {14, h, 12}, c, "windows");
       ++buildings;
     }
-  for (int i = 0; i < 6; ++i) shape("Lamp", Shape::Cylinder, {-7, 2.5f, -10.0f + 8 * i}, {0.3f, 5, 0.3f}, {0.2f, 0.2f, 0.22f, 1});
+  for (int i = 0; i < 6; ++i)
+    shape("Lamp", Shape::Cylinder, {-7, 2.5f, -10.0f + 8 * i}, {0.3f, 5, 0.3f}, {0.2f, 0.2f, 0.22f, 1});
   shape("Walker", Shape::Capsule, {-4, 0.9f, 2}, {0.8f, 1.8f, 0.8f}, {0.9f, 0.55f, 0.25f, 1});
   shape("Ball", Shape::Sphere, {-2, 1, -26}, {2, 2, 2}, {0.85f, 0.2f, 0.2f, 1});
   shape("Brick wall", Shape::Box, {-12, 1.5f, -14}, {0.6f, 3, 10}, {0.62f, 0.3f, 0.22f, 1}, "brick");
