@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
-#include "tests/window/WindowTestSupport.h"
+#include "tests/platform/window/WindowTestSupport.h"
 
 namespace hc::test {
 namespace {

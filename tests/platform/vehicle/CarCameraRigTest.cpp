@@ -6,7 +6,7 @@
 #include "platform/camerakit/CameraBumper.h"
 #include "platform/vehicle/CarCameraRig.h"
 #include "platform/vehicle/CarCameraSettings.h"
-#include "tests/vehicle/CarFixture.h"
+#include "tests/platform/vehicle/CarFixture.h"
 
 namespace hc {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tests/window/WindowTestSupport.h"
+#include "tests/platform/window/WindowTestSupport.h"
 
 namespace hc::test {
 namespace {

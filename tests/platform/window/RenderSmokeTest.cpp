@@ -8,7 +8,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
-#include "tests/window/WindowTestSupport.h"
+#include "tests/platform/window/WindowTestSupport.h"
 
 namespace hc::test {
 namespace {

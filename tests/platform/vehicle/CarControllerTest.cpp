@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
-#include "tests/vehicle/CarFixture.h"
+#include "tests/platform/vehicle/CarFixture.h"
 
 namespace hc {
 namespace {
