@@ -52,7 +52,8 @@ def slipway():
     drop = length * math.sin(math.radians(slope))
     run = length * math.cos(math.radians(slope))
     centre = (0, -drop / 2 - 0.2, QUAY - run / 2)
-    return {"name": "Slipway", "position": [round(v, 3) for v in centre], "rotation": [slope, 0, 0], "components": [
+    # Pitched down towards -z, the water: a positive turn about x would tip the quay end down instead.
+    return {"name": "Slipway", "position": [round(v, 3) for v in centre], "rotation": [-slope, 0, 0], "components": [
         mesh(BOX, (8, 0.4, length), (0, 0, 0), (0.6, 0.58, 0.54, 1), "concrete"),
         {"type": "BoxCollider", "size": [8, 0.4, length]}]}
 
