@@ -1,7 +1,9 @@
 // The core workload: look-ups, messages, stored settings and a whole frame in a scene of 10,000 objects.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
@@ -50,7 +52,7 @@ volatile uintptr_t sink;
 
 }  // namespace
 
-int core(const Args&) {
+int core(const Args& args) {
   registerGame();
   ComponentRegistry::instance().add<Accumulate>("BenchAccumulate");
   ComponentRegistry::instance().add<Inert>("BenchInert");
@@ -62,18 +64,18 @@ int core(const Args&) {
   Engine big(cfg), small(cfg);
   big.setScene(std::make_unique<Scene>(big, "Big"));
   small.setScene(std::make_unique<Scene>(small, "Small"));
-  const int kObjects = 10000;
+  const int kObjects = static_cast<int>(std::max(100LL, intArg(args, "--objects", 10000)));
   fill(*big.scene(), kObjects);
   fill(*small.scene(), 100);
   big.frame();
   small.frame();
 
-  const int reps = 2'000'000;
+  const int reps = static_cast<int>(std::max(100LL, intArg(args, "--reps", 2'000'000)));
   // Names chosen up front: the look-up, not the key's construction, is what is measured.
   std::string tags[8], names[8];
   for (int i = 0; i < 8; ++i) {
     tags[i] = "Tag" + std::to_string(i * 7);
-    names[i] = "Obj" + std::to_string(i * 311);
+    names[i] = "Obj" + std::to_string((i * 311) % (kObjects / 4 + 1));
   }
   double findTag =
       nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tags[i & 7])); });
@@ -96,7 +98,7 @@ int core(const Args&) {
   sink = static_cast<uintptr_t>(acc);
 
   for (int i = 0; i < 60; ++i) big.frame();
-  const int frames = 600;
+  const int frames = static_cast<int>(std::max(1LL, intArg(args, "--frames", 600)));
   double t0 = nowSeconds();
   for (int i = 0; i < frames; ++i) big.frame();
   double frameMs = (nowSeconds() - t0) * 1e3 / frames;
