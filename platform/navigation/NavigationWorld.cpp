@@ -526,9 +526,10 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
   Transform& t = a.transform();
   bool moved = glm::distance(pos, s.crowdPosition) > 1e-6f;
   s.crowdPosition = pos;
-  if (moved) t.setPosition(pos + glm::vec3(0.0f, a.baseOffset, 0.0f));
   float flatSpeed = glm::length(glm::vec2(vel.x, vel.z));
-  if (a.angularSpeed > 0.0f && flatSpeed > kTurnSpeed && dt > 0.0f) {
+  bool turn = a.angularSpeed > 0.0f && flatSpeed > kTurnSpeed && dt > 0.0f;
+  glm::quat heading;
+  if (turn) {
     // Turn about the vertical toward the motion, at most angularSpeed degrees this frame.
     glm::vec3 f = t.forward();
     float current = std::atan2(f.x, f.z);
@@ -536,8 +537,15 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
     float diff = std::remainder(wanted - current, 2.0f * glm::pi<float>());
     float maxTurn = glm::radians(a.angularSpeed) * dt;
     float yaw = current + std::clamp(diff, -maxTurn, maxTurn);
-    t.setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    heading = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
   }
+  const glm::vec3 placed = pos + glm::vec3(0.0f, a.baseOffset, 0.0f);
+  if (moved && turn)
+    t.setPositionAndRotation(placed, heading);
+  else if (moved)
+    t.setPosition(placed);
+  else if (turn)
+    t.setRotation(heading);
   // A body that the agent carries moves with the agent's velocity, so that what it hits feels it and
   // whatever reads the body's speed (wheels, the console) sees the agent's.
   bool driving = a.wantsTarget() && !s.arrived && !a.isStopped;
