@@ -71,17 +71,27 @@ int core(const Args& args) {
   small.frame();
 
   const int reps = static_cast<int>(std::max(100LL, intArg(args, "--reps", 2'000'000)));
-  // Names chosen up front: the look-up, not the key's construction, is what is measured.
-  std::string tags[8], names[8];
+  // Keys made up front, as the components that look up every frame keep theirs: the look-up, not the
+  // key's construction, is what is measured.
+  std::vector<NameKey> tags, names;
+  std::string tagText[8], nameText[8];
   for (int i = 0; i < 8; ++i) {
-    tags[i] = "Tag" + std::to_string(i * 7);
-    names[i] = "Obj" + std::to_string((i * 311) % (kObjects / 4 + 1));
+    tagText[i] = "Tag" + std::to_string(i * 7);
+    nameText[i] = "Obj" + std::to_string((i * 311) % (kObjects / 4 + 1));
+    tags.emplace_back(tagText[i]);
+    names.emplace_back(nameText[i]);
   }
   double findTag =
       nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tags[i & 7])); });
   double findName = nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->find(names[i & 7])); });
   double findTagSmall =
       nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(small.scene()->findWithTag(tags[i & 7])); });
+  // The same by text, hashed at each look-up (what a one-off look-up costs).
+  double findTagText =
+      nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tagText[i & 7])); });
+  double findNameText =
+      nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->find(nameText[i & 7])); });
+  std::fprintf(stderr, "core: by text: find_tag_ns=%.1f find_name_ns=%.1f\n", findTagText, findNameText);
 
   Object& receiver = big.scene()->create("Receiver");
   receiver.add<Inert>();
