@@ -33,25 +33,67 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 motion;
 };
 
+// The way out of a box for a capsule of radius `r` and half height `hh` (caps included) whose centre `at` is
+// inside it: the shortest of the box's four sides and its top. Never through its floor: from inside a
+// building standing on the ground that way leads through the ground. False when the box is not upright or
+// the centre is outside it (a head against a ceiling is pushed down as Bullet says).
+bool outOfBox(const btBoxShape& box, const btTransform& xf, const btVector3& at, btScalar r, btScalar hh,
+              btVector3& out) {
+  const btMatrix3x3& basis = xf.getBasis();
+  btVector3 up = basis.getColumn(1);
+  if (std::abs(up.y()) < 0.99f) return false;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 p = xf.invXform(at);
+  if (std::abs(p.x()) > half.x() || std::abs(p.y()) > half.y() || std::abs(p.z()) > half.z()) return false;
+  const btScalar upSign = up.y() > 0 ? 1 : -1;
+  struct Way {
+    btScalar distance;
+    btVector3 local;
+  };
+  const Way ways[5] = {{half.x() - p.x() + r, {1, 0, 0}},
+                       {half.x() + p.x() + r, {-1, 0, 0}},
+                       {half.z() - p.z() + r, {0, 0, 1}},
+                       {half.z() + p.z() + r, {0, 0, -1}},
+                       {half.y() - upSign * p.y() + hh, {0, upSign, 0}}};
+  const Way* best = &ways[0];
+  for (const Way& w : ways)
+    if (w.distance < best->distance) best = &w;
+  out = basis * best->local * std::max<btScalar>(0, best->distance);
+  return true;
+}
+
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-  Overlaps(const btCollisionObject* self, SlotId root) : self(self), root(root) {}
+  Overlaps(const btCollisionObject* self, SlotId root, btScalar radius, btScalar halfHeight)
+      : self(self), root(root), radius(radius), halfHeight(halfHeight) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ContactResultCallback::needsCollision(proxy)) return false;
     auto* e = PhysicsWorld::Impl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return e && !e->isTrigger() && !(e->root.id() == root);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
+                           const btCollisionObjectWrapper* b, int, int) override {
     float depth = cp.getDistance();
     if (depth >= 0) return 0;
     // The normal on B points from B towards A.
-    btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    const bool selfIsA = a->getCollisionObject() == self;
+    btVector3 n = selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
     btVector3 want = n * -depth;
+    if (want.y() < -0.5f * want.length()) {
+      // Pushed down, out through the floor of a box we stand in: out of its side or over its top instead.
+      const btCollisionObjectWrapper* other = selfIsA ? b : a;
+      const btCollisionShape* shape = other->getCollisionShape();
+      btVector3 way;
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+          outOfBox(*static_cast<const btBoxShape*>(shape), other->getWorldTransform(),
+                   self->getWorldTransform().getOrigin(), radius, halfHeight, way))
+        want = way;
+    }
     if (want.length2() > push.length2()) push = want;
     return 0;
   }
   const btCollisionObject* self;
   SlotId root;
+  btScalar radius, halfHeight;
   btVector3 push{0, 0, 0};
 };
 
@@ -136,7 +178,7 @@ unsigned CharacterController::Move(glm::vec3 displacement) {
   // Out of anything we stand inside (something moved into us, or we were placed there).
   e->object->setWorldTransform(toBt(pos, glm::quat(1, 0, 0, 0)));
   for (int i = 0; i < 4; ++i) {
-    Overlaps ov(e->object.get(), root);
+    Overlaps ov(e->object.get(), root, r, std::max(r, 0.5f * height));
     cw.contactTest(e->object.get(), ov);
     if (ov.push.length2() < 1e-8f) break;
     pos += toGlm(ov.push) * 1.01f;
