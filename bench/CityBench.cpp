@@ -150,8 +150,11 @@ int city(const Args& args) {
   for (int i = 0; i < kWarmup; ++i) frame();
 
   t0 = nowSeconds();
+  const double cpu0 = threadCpuSeconds();
   for (int i = 0; i < frames; ++i) frame();
   double wall = nowSeconds() - t0;
+  const double cpu = threadCpuSeconds() - cpu0;
+  std::fprintf(stderr, "city: cpu_ms_per_frame=%.3f (the main thread's CPU time)\n", cpu * 1000.0 / frames);
 
   // How the traffic is doing: cars that are moving, and the road points they reached on the way.
   int moving = 0;

@@ -211,7 +211,7 @@ int physics(const Args& args) {
     raw.step();
   }
   uint64_t stepsBefore = world.stepCount();
-  double engineSeconds = 0.0, rawSeconds = 0.0;
+  double engineSeconds = 0.0, rawSeconds = 0.0, engineCpu = 0.0, rawCpu = 0.0;
   for (int i = 0; i < steps; ++i) {
     if (i % kDropEvery == 0) {
       // Outside the timing, as a game would move things between steps.
@@ -220,21 +220,25 @@ int physics(const Args& args) {
     }
     // Alternate which side goes first, so that neither always finds the caches the other left warm.
     if (i % 2 == 0) {
-      double t0 = nowSeconds();
+      double t0 = nowSeconds(), c0 = threadCpuSeconds();
       engineStep();
-      double t1 = nowSeconds();
+      double t1 = nowSeconds(), c1 = threadCpuSeconds();
       raw.step();
-      double t2 = nowSeconds();
+      double t2 = nowSeconds(), c2 = threadCpuSeconds();
       engineSeconds += t1 - t0;
       rawSeconds += t2 - t1;
+      engineCpu += c1 - c0;
+      rawCpu += c2 - c1;
     } else {
-      double t0 = nowSeconds();
+      double t0 = nowSeconds(), c0 = threadCpuSeconds();
       raw.step();
-      double t1 = nowSeconds();
+      double t1 = nowSeconds(), c1 = threadCpuSeconds();
       engineStep();
-      double t2 = nowSeconds();
+      double t2 = nowSeconds(), c2 = threadCpuSeconds();
       rawSeconds += t1 - t0;
       engineSeconds += t2 - t1;
+      rawCpu += c1 - c0;
+      engineCpu += c2 - c1;
     }
   }
   uint64_t engineSteps = world.stepCount() - stepsBefore;
@@ -258,6 +262,8 @@ int physics(const Args& args) {
       "end: engine %d, raw %d\n",
       enters, stays, exits, hits, engineAwake, raw.awake());
 
+  std::printf("physics: cpu engine_ms_per_step=%.3f raw_ms_per_step=%.3f ratio=%.2f (the thread's CPU time)\n",
+              engineCpu * 1e3 / steps, rawCpu * 1e3 / steps, rawCpu > 0 ? engineCpu / rawCpu : 0.0);
   double engineMs = engineSeconds * 1e3 / steps, rawMs = rawSeconds * 1e3 / steps;
   std::printf("physics bodies=%d triggers=%d steps=%d engine_ms_per_step=%.3f raw_ms_per_step=%.3f ratio=%.2f\n",
               kBodies, kTriggers, steps, engineMs, rawMs, rawMs > 0 ? engineMs / rawMs : 0.0);
