@@ -278,6 +278,9 @@ void SmoothCameraAdvanced::UpdateCameraPosition() {
       cam.setPosition(slerpVector(cam.position(), wanted, frame * damping));
       break;
   }
+  // Easing towards a pulled-in point can still cut through a corner on the way: where the eased position
+  // itself is out of the target's sight, the camera goes straight to the wall on its side.
+  if (CameraBumper* b = bumper.get()) cam.setPosition(b->UpdatePosition(*t, object(), cam.position(), 1.0f));
 
   glm::vec3 lookPoint = tt.transformPoint(lookAtOffset + RuntimeOffset());
   glm::quat desired;

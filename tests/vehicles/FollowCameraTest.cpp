@@ -254,6 +254,12 @@ TEST_F(FollowCamera, KeepsOutOfTheWallBehindThePlayer) {
   w.step(240);
   // The wall's near face is at z = -1.75: the camera stays on the player's side of it.
   EXPECT_GT(camObject->transform().position().z, -1.75f);
+
+  // Put behind the wall, the camera is on the player's side from the first frame: it does not ease
+  // through the wall.
+  camObject->transform().setPosition({0, 3, -8});
+  w.step();
+  EXPECT_GT(camObject->transform().position().z, -1.75f);
 }
 
 TEST_F(FollowCamera, ADeadTargetLeavesTheCameraWhereItWas) {
