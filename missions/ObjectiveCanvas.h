@@ -12,9 +12,9 @@ class Text;
 
 // What the last marker walked into put on the screen; outlives scene loads.
 struct ObjectiveCanvasStatics {
-  std::string missionName;      // the scene that Start loads
-  std::string objective;        // the sentence shown
-  glm::vec3 playerPos{0.0f};    // the marker's position
+  std::string missionName;    // the scene that Start loads
+  std::string objective;      // the sentence shown
+  glm::vec3 playerPos{0.0f};  // the marker's position
 };
 
 class ObjectiveCanvas : public Component {
