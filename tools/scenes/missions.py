@@ -236,7 +236,8 @@ def passers_by(spots):
 
 def street_fight():
     # The gang blocks the avenue ahead of the player; passers-by walk the pavements behind them.
-    gang = [placed("GangMember", "Gang1", (-2, 0, 6), 180), placed("GangMember", "Gang2", (2.5, 0, 10), 180),
+    punk = [{"path": "Thug", "component": "Ped", "life": 75}]
+    gang = [placed("GangMember", "Gang1", (-2, 0, 6), 180, punk), placed("GangMember", "Gang2", (2.5, 0, 10), 180, punk),
             placed("ArmedGangMember", "Gunman", (0, 0, 20), 180)]
     people = passers_by([((7.5, 0, 36), 0), ((-7.5, 0, 40), 180), ((20, 0, 67.5), 90), ((-30, 0, -52.5), -90)])
     return mission_scene("StreetFight", "STREET FIGHT", DISTRICT, 11, (0, 0, -18), 0, 3, gang + people)
@@ -245,9 +246,12 @@ def street_fight():
 def thief_chase():
     # The thief walks off up the avenue with the bag on his back, and back again; he is quicker on his
     # feet than most, and goes down after two punches.
-    thief = placed("Thief", "Thief", (0.5, 0, -8), 0, [{"path": "Thief", "component": "Ped", "life": 50},
+    thief = placed("Thief", "Thief", (0, 0, -8), 0, [{"path": "Thief", "component": "Ped", "life": 50},
                                                       {"path": "Thief", "component": "AIChecking", "moveSpeed": 2.5}])
     people = passers_by([((7.5, 0, 30), 0), ((-7.5, 0, 44), 180), ((-20, 0, -52.5), 90)])
+    # A man waiting to cross the avenue, behind the player as the chase starts.
+    people.append(placed("Pedestrian", "Waiting", (0, 0, -25), 90, [{"path": "Walker", "component": "AIChecking",
+                                                                   "moveSpeed": 0}]))
     return mission_scene("ThiefChase", "THIEF CHASE", DISTRICT, 12, (0, 0, -18), 0, 1, [thief] + people)
 
 
@@ -258,7 +262,8 @@ def hostage_rescue():
                 placed("TimedHostage", "TimedHostage", (2.5, 0, 34), 180,
                        [{"path": "", "component": "Hostage2", "health": 75, "totaltarget": 3,
                          "hSlider": "ClockCanvas/Clock"}])]
-    gang = [placed("GangMember", "Gang1", (-2, 0, 20), 180), placed("GangMember", "Gang2", (2.5, 0, 24), 180),
+    punk = [{"path": "Thug", "component": "Ped", "life": 75}]
+    gang = [placed("GangMember", "Gang1", (-2, 0, 20), 180, punk), placed("GangMember", "Gang2", (2.5, 0, 24), 180, punk),
             placed("ArmedGangMember", "Gunman", (0, 0, 29), 180)]
     clock = {"name": "ClockCanvas", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()], "children": [
         text("Label", "HOSTAGE'S TIME", (0, 230), (600, 50), fs=34, amin=(0.5, 0), color=(1, 0.6, 0.6, 1)),
@@ -291,7 +296,10 @@ def boatsman(name, position, yaw):
     """A boatsman who fights back: a gang member's fists and temper, and his death counts for the gang
     mission."""
     o = population.gang_member(name, False)
-    o["children"][0]["components"].append({"type": "Boatsman"})
+    thug = o["children"][0]
+    thug["components"].append({"type": "Boatsman"})
+    # Sailors, not fighters: two punches put one down.
+    next(c for c in thug["components"] if c["type"] == "Ped")["life"] = 50
     o["position"] = list(position)
     o["rotation"] = [0, yaw, 0]
     return o
