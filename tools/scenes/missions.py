@@ -173,8 +173,8 @@ def shell_objects():
     return [o for o in shell.main_shell_objects() if o["name"] in ("AdsManager", "ScreenCap", "PauseCanvas")]
 
 
-def result_screen(name, heading, words, color):
-    return {"name": name, "components": [{"type": "Canvas", "sortOrder": 9}, stretch()], "children": [
+def result_screen(name, heading, words, color, order):
+    return {"name": name, "components": [{"type": "Canvas", "sortOrder": order}, stretch()], "children": [
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.5]}]},
         panel("Panel", (1000, 520), [], [
             text("Heading", heading, (0, -170), (900, 110), fs=84, color=color),
@@ -190,8 +190,8 @@ def manager(total):
             {"type": "MissionsManager", "totalTargets": total, "levelCompleted": "LevelCompleted",
              "levelFailed": "LevelFailed"}]},
         result_screen("LevelCompleted", "MISSION COMPLETE", "Well done. The next job is waiting in the city.",
-                      (0.45, 1, 0.45, 1)),
-        result_screen("LevelFailed", "MISSION FAILED", "Try again, or head back to the city.", (1, 0.45, 0.4, 1)),
+                      (0.45, 1, 0.45, 1), 9),
+        result_screen("LevelFailed", "MISSION FAILED", "Try again, or head back to the city.", (1, 0.45, 0.4, 1), 8),
     ]
 
 
