@@ -305,6 +305,15 @@ def boatsman(name, position, yaw):
     return o
 
 
+def ok_with_result():
+    """The gang screen's OK, with the result's words above it: both show only when the fight is over (the
+    screen looks the same whichever way it ended)."""
+    ok = button("OkButton", "OK", (0, 180), (360, 120), [on("GangCanvas", "GangMissionCanvas.HideCanvas")])
+    ok["children"].append(text("Result", "The fight on the quay is over.", (0, -230), (1100, 100), fs=48,
+                               amin=(0.5, 0.5)))
+    return ok
+
+
 def gang_war():
     path = "GangCanvas/Panel/"
     screen = {"name": "GangCanvas", "components": [
@@ -321,7 +330,7 @@ def gang_war():
                    color=GREEN),
             button("CancelButton", "CANCEL", (220, 180), (360, 120),
                    [on("GangCanvas", "GangMissionCanvas.CancelMission")], color=GREY),
-            button("OkButton", "OK", (0, 180), (360, 120), [on("GangCanvas", "GangMissionCanvas.HideCanvas")])])]}
+            ok_with_result()])]}
     men = [boatsman(n, p, yaw) for n, p, yaw in BOATSMEN]
     return mission_scene("GangWar", "GANG WAR", DISTRICT, 15, (64, 0, -104), 180, len(BOATSMEN), men,
                          own_briefing=screen)
