@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hc::jobs {
 
@@ -21,6 +22,13 @@ Object* sideWith(const Contact& c, std::string_view tag) {
   for (const ObjectHandle& h : {c.other, c.otherBody})
     if (Object* o = h.get(); o && o->compareTag(tag) && o->get<T>()) return o;
   return nullptr;
+}
+
+// Shows or hides every mesh of a guide (an arrow's shaft and head), on the object and under it.
+inline void showMeshes(Object& o, bool on) {
+  for (MeshRenderer* m : o.getAll<MeshRenderer>()) m->visible = on;
+  for (const ObjectHandle& h : o.transform().children())
+    if (Object* c = h.get()) showMeshes(*c, on);
 }
 
 }  // namespace hc::jobs

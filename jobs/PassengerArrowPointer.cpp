@@ -1,9 +1,9 @@
 #include "jobs/PassengerArrowPointer.h"
 
+#include "jobs/JobTags.h"
 #include "jobs/Taxi.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace hc {
 
@@ -23,7 +23,7 @@ void PassengerArrowPointer::lateUpdate() {
     if (taxi && taxi->passanger) target = scene().findWithTag("Dest");
   }
   if (target) transform().lookAt(target->transform().position(), {0, 1, 0});
-  if (auto* mesh = object().getInChildren<MeshRenderer>()) mesh->visible = target != nullptr;
+  jobs::showMeshes(object(), target != nullptr);
 }
 
 }  // namespace hc

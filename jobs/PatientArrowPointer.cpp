@@ -1,9 +1,9 @@
 #include "jobs/PatientArrowPointer.h"
 
 #include "jobs/Ambulance.h"
+#include "jobs/JobTags.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace hc {
 
@@ -31,9 +31,8 @@ void PatientArrowPointer::lateUpdate() {
     transform().lookAt(at, {0, 1, 0});
     if (tall) tall->transform().setPosition(at);
   }
-  if (auto* mesh = object().getInChildren<MeshRenderer>()) mesh->visible = target != nullptr;
-  if (tall)
-    if (auto* mesh = tall->getInChildren<MeshRenderer>()) mesh->visible = target != nullptr;
+  jobs::showMeshes(object(), target != nullptr);
+  if (tall) jobs::showMeshes(*tall, target != nullptr);
 }
 
 }  // namespace hc

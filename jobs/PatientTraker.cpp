@@ -10,7 +10,8 @@ void PatientTraker::describe(TypeBuilder<PatientTraker>& t) { t.field("p", &Pati
 
 void PatientTraker::lateUpdate() {
   if (Object* now = scene().findWithTag("Patient")) p = now->handle();
-  auto* sprite = object().get<SpriteRenderer>();
+  // The picture may hang on a child, over the patient's head.
+  auto* sprite = object().getInChildren<SpriteRenderer>();
   Object* target = p.get();
   if (sprite) sprite->visible = target != nullptr;
   if (target) transform().setPosition(target->transform().position());
