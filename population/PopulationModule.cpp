@@ -8,6 +8,7 @@
 #include "population/AIWheels.h"
 #include "population/AnimalWanderScript.h"
 #include "population/Bag.h"
+#include "population/BoatTarget.h"
 #include "population/Boatsman.h"
 #include "population/CarAI.h"
 #include "population/CarBreakerWeapon.h"
@@ -53,6 +54,7 @@ void registerPopulationComponents(ComponentRegistry& r) {
   r.add<EnemyCar>("EnemyCar");
   r.add<DestroyNKill>("DestroyNKill");
   r.add<CarBreakerWeapon>("CarBreakerWeapon");
+  r.add<BoatTarget>("BoatTarget");
 
   // The mission counters that deaths and pickups in the city report to.
   auto& statics = StaticsRegistry::instance();
