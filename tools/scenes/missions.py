@@ -12,6 +12,7 @@ the pause menu, the ad manager, a briefing that holds the game still until the p
 gang screen in "GangWar"), the MissionsManager with its completed and failed screens (Restart, Back to
 city), and the mission's people.
 """
+import os
 import sys
 
 import city
@@ -51,9 +52,15 @@ def column(name, position, glow, ring, components, children=None, radius=1.2, he
         trigger] + components, children)
 
 
+def on_minimap(color):
+    """The mark of a marker or a drop-off on the minimap."""
+    return {"type": "UIWaypoint", "color": list(color[:3]) + [1], "size": 8}
+
+
 def marker(name, objective, position):
     return column(name, position, MARKER_GLOW, MARKER_RING,
-                  [{"type": "Missions", "objObj": name + "/" + objective, "OCanvas": "ObjectiveCanvas"}],
+                  [{"type": "Missions", "objObj": name + "/" + objective, "OCanvas": "ObjectiveCanvas"},
+                   on_minimap(MARKER_RING)],
                   # The objective sentence is the name of this child.
                   [{"name": objective, "components": []}])
 
@@ -73,10 +80,31 @@ def objective_canvas():
                    color=GREY)])]}
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def written(name):
+    """Whether a scene module of this build writes the mission's scene: a marker without its scene would
+    lead nowhere."""
+    if name in SCENES:
+        return True
+    for m in list(sys.modules.values()):
+        f = getattr(m, "__file__", None) or ""
+        if m is not sys.modules[__name__] and os.path.dirname(os.path.abspath(f)) == HERE and hasattr(m, "scenes"):
+            if name in m.scenes():
+                return True
+    return False
+
+
+def chain():
+    """The chain as this build plays it: the missions whose scenes are written, in CHAIN's order."""
+    return [c for c in CHAIN if written(c[0])]
+
+
 def chain_objects():
-    markers = [marker(n, o, p) for n, o, p in CHAIN]
+    markers = [marker(n, o, p) for n, o, p in chain()]
     return markers + [
-        {"name": "MissionUnlocker", "components": [{"type": "MissionUnlocker", "missions": [n for n, _, _ in CHAIN]}]},
+        {"name": "MissionUnlocker", "components": [{"type": "MissionUnlocker", "missions": [n for n, _, _ in chain()]}]},
         objective_canvas()]
 
 
@@ -124,8 +152,10 @@ def side_missions():
     for i, (name, zone, drop, words) in enumerate(SIDE):
         screen = name + "Canvas"
         objs.append(column(name, zone, (0.2, 0.6, 1.0, 0.35), (0.3, 0.7, 1.0, 1),
-                           [{"type": "SideMission", "sideMCanvas": screen, "target": name + "DropOff"}], height=6))
-        objs.append(column(name + "DropOff", drop, TARGET_GLOW, (0.3, 1, 0.45, 1), [{"type": "SideMissionTarget"}]))
+                           [{"type": "SideMission", "sideMCanvas": screen, "target": name + "DropOff"},
+                            on_minimap((0.3, 0.7, 1.0))], height=6))
+        objs.append(column(name + "DropOff", drop, TARGET_GLOW, (0.3, 1, 0.45, 1),
+                           [{"type": "SideMissionTarget"}, on_minimap((0.3, 1, 0.45))]))
         # A strip along the top of the screen, so that the street stays in view while it shows.
         objs.append({"name": screen, "components": [{"type": "Canvas", "sortOrder": 4}, stretch(),
                                                    {"type": "SideMissionCanvas"}], "children": [
@@ -164,6 +194,10 @@ def the_player(position, yaw):
         if o["name"] == "Player":
             o["position"] = list(position)
             o["rotation"] = [0, yaw, 0]
+    # The city's follow camera and minimap (not its gang's life bars, which name the city's gang).
+    camera = sys.modules.get("camera")
+    if camera:
+        objs += [o for o in camera.main_objects() if o["name"] != "LifeBars"]
     return objs
 
 
