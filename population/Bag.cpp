@@ -11,8 +11,11 @@ void Bag::describe(TypeBuilder<Bag>&) {}
 void Bag::onCollisionEnter(const Contact& c) {
   Object* body = c.otherBody.get();
   Object* other = c.other.get();
-  if ((body && body->compareTag("Player")) || (other && other->compareTag("Player")))
-    engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
+  if (!(body && body->compareTag("Player")) && !(other && other->compareTag("Player"))) return;
+  double now = engine().time();
+  bool newTouch = now - lastContact_ >= kTouchGap;
+  lastContact_ = now;
+  if (newTouch) engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
 }
 
 }  // namespace hc
