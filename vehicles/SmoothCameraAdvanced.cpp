@@ -262,6 +262,15 @@ void SmoothCameraAdvanced::UpdateCameraPosition() {
   const float frame = dt();
 
   glm::vec3 wanted = tt.transformPoint({panX.current, height.current, -distance.current});
+  if (!placed_) {
+    placed_ = true;
+    glm::quat desired;
+    if (CameraBumper* b = bumper.get()) wanted = b->UpdatePosition(*t, object(), wanted, 1.0f);
+    cam.setPosition(wanted);
+    if (lookRotation(tt.transformPoint(lookAtOffset + RuntimeOffset()) - wanted, tt.up(), desired))
+      cam.setRotation(desired);
+    return;
+  }
   if (glm::length2(wanted - cam.position()) < kSamePointSq) return;
   if (CameraBumper* b = bumper.get()) wanted = b->UpdatePosition(*t, object(), wanted, frame * damping);
 
