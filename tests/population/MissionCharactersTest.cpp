@@ -52,7 +52,7 @@ TEST_F(MissionCharactersTest, DeadThiefDropsHisBagAndEveryBumpOnItCounts) {
     w.step(5);
     EXPECT_FLOAT_EQ(missions().targetAchieved, static_cast<float>(bump));
     p.transform().setPosition({at.x + 4, 0, at.z});
-    w.step(40);
+    w.step(5);
   }
 }
 
