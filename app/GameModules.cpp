@@ -4,6 +4,8 @@
 
 #include "ads/AdsModule.h"
 #include "economy/EconomyModule.h"
+#include "jobs/JobsModule.h"
+#include "missions/MissionsModule.h"
 #include "platform/adsdk/AdSdkModule.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -45,6 +47,8 @@ void registerGame() {
     registerEconomyComponents(r);
     registerPopulationComponents(r);
     registerVehiclesComponents(r);
+    registerJobsComponents(r);
+    registerMissionsComponents(r);
     r.finish();
   });
 }
