@@ -8,7 +8,8 @@ loads stays reviewable. Each area of the game owns one module here that adds its
   city.py        the city's ground, streets and buildings (when present)
   player.py      the player and the HUD (when present)
   population.py  pedestrians, traffic, gang members, animals (when present)
-  jobs.py        the taxi and ambulance jobs, and the car and water missions (when present)
+  camera.py      the follow camera, the minimap and its marks, the gang's life bars
+  harbour.py     the boats and the slipway into the harbour
   jobs.py        the taxi and ambulance jobs, and the car and water missions (when present)
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), and may define `scenes() -> list of names` for scenes it creates.

@@ -5,6 +5,7 @@ Templates (written by running this file: python3 tools/scenes/jobs.py):
   Passanger  a taxi fare (tagged "Passenger"): a solid capsule the taxi can hit, a trigger volume that
              notices a slow taxi, a navigation agent and the "walk"/"idle" clips
   Patient    an ambulance fare (tagged "Patient"): the same with the Character machine's "Walk"/"Idle"
+  WreckCar   a breakable car (`DestroyNKill`): smoke, flame, blast and the parts that fall off
 """
 import json
 import os
@@ -40,8 +41,17 @@ def patient():
     return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False)
 
 
+def wreck_template():
+    """A breakable car to drop anywhere (the demo's wreck): the car-breaking mission's car without a bar."""
+    car = breakable("WreckCar", None, 0, (0.2, 0.45, 0.75, 1), None, 500)
+    for c in car["components"]:
+        if c["type"] == "DestroyNKill":
+            del c["ECarHealth"]
+    return car
+
+
 def templates():
-    return {"Passanger": passanger(), "Patient": patient()}
+    return {"Passanger": passanger(), "Patient": patient(), "WreckCar": wreck_template()}
 
 
 def write_templates():
@@ -278,7 +288,8 @@ def wreck_car(name, position, yaw, paint, job, mass):
     sound, its effects and the parts that come off it."""
     comps = [
         {"type": "RigidBody", "mass": mass, "drag": 1.0, "angularDrag": 2.0},
-        {"type": "BoxCollider", "size": [1.8, 0.7, 4.2], "center": [0, 0.7, 0]},
+        # The body down to the street: the wheels under it are drawn, not driven.
+        {"type": "BoxCollider", "size": [1.8, 1.0, 4.2], "center": [0, 0.5, 0]},
         {"type": "BoxCollider", "size": [2.4, 1.8, 4.8], "center": [0, 0.9, 0], "isTrigger": True},
         {"type": "AudioSource", "clip": "explosion", "volume": 1.0, "spatialBlend": 0.6, "minDistance": 6},
         job,
@@ -291,7 +302,7 @@ def wreck_car(name, position, yaw, paint, job, mass):
         loose("Bonnet", (0, 1.0, 1.5), (1.7, 0.08, 1.1), paint),
         loose("Boot", (0, 1.0, -1.75), (1.7, 0.08, 0.7), paint),
     ]
-    car = rigs.car(name=name, tag="Car", position=position, rotation=(0, yaw, 0), components=comps,
+    car = rigs.car(name=name, tag="Car", position=position, rotation=(0, yaw, 0) if yaw else None, components=comps,
                    children=children, paint=paint)
     # No door clip: the doors are loose parts of the wreck.
     car["components"] = [c for c in car["components"] if c["type"] != "Animator"]
