@@ -252,12 +252,12 @@ def particles(kind):
         e.update(rate=16, lifetime=2.6, speed=1.4, spread=22, startSize=0.6, endSize=2.8, gravity=-0.04, drag=0.3,
                  startColor=[0.22, 0.22, 0.22, 0.8], endColor=[0.45, 0.45, 0.45, 0])
     elif kind == "flame":
-        e.update(rate=40, lifetime=0.7, speed=2.0, spread=18, startSize=0.9, endSize=0.2, gravity=-0.1,
+        e.update(rate=60, lifetime=0.9, speed=2.4, spread=22, startSize=1.4, endSize=0.3, gravity=-0.1,
                  startColor=[1, 0.62, 0.12, 1], endColor=[0.85, 0.12, 0.03, 0])
     else:
         e.update(burst=90, rate=0, duration=0.1, lifetime=1.3, lifetimeJitter=0.3, speed=9, speedJitter=0.4,
-                 spread=180, startSize=1.4, endSize=3.2, drag=1.8, startColor=[1, 0.82, 0.35, 1],
-                 endColor=[0.25, 0.22, 0.2, 0])
+                 spread=180, startSize=1.4, endSize=3.2, drag=1.8, startColor=[1, 0.55, 0.12, 1],
+                 endColor=[0.2, 0.18, 0.17, 0])
     return e
 
 
@@ -315,7 +315,7 @@ def breakable(name, position, yaw, paint, bar_path, life):
            "blast": p + "Blast", "carObjects1": [p + "LeftMirror", p + "RightMirror"],
            "carObjects2": [p + "LeftDoor", p + "RightDoor"], "carObjects3": [p + "Bonnet", p + "Boot"]}
     # Light, so that the blast's kick throws it off its wheels.
-    return wreck_car(name, position, yaw, paint, job, 8)
+    return wreck_car(name, position, yaw, paint, job, 3)
 
 
 def enemy_car(name, position, yaw, paint, bar_path, life):
