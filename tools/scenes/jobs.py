@@ -43,7 +43,7 @@ def patient():
 
 def wreck_template():
     """A breakable car to drop anywhere (the demo's wreck): the car-breaking mission's car without a bar."""
-    car = breakable("WreckCar", None, 0, (0.2, 0.45, 0.75, 1), None, 500)
+    car = breakable("WreckCar", None, 0, (0.2, 0.45, 0.75, 1), None, 500, mass=3)
     for c in car["components"]:
         if c["type"] == "DestroyNKill":
             del c["ECarHealth"]
@@ -209,9 +209,7 @@ def game_over():
 
 
 def main_objects():
-    try:
-        import vehicles  # noqa: F401  (the drivable cars' builder)
-    except ImportError:
+    if not have("vehicles"):  # the drivable cars' builder
         return []
     return ([jobs_canvas(), game_over(), taxi_manager(), pickups()] +
             [destination(i, p) for i, p in enumerate(TAXI_DESTINATIONS)] +
@@ -233,16 +231,31 @@ MISSIONS = [
 ]
 
 
-def add_to_chain():
+# The missions that drive a car need the drivable cars (vehicles.py); the others only the story's scenes.
+NEEDS_CARS = {"EnemyCars", "StuntRun", "Delivery"}
+
+
+def have(module):
     try:
-        import missions
+        __import__(module)
     except ImportError:
+        return False
+    return True
+
+
+def playable(name):
+    return have("missions") and (name not in NEEDS_CARS or have("vehicles"))
+
+
+def add_to_chain():
+    if not have("missions"):
         return
+    import missions
     names = [n for n, _, _ in missions.CHAIN]
     if "CarBreaker" in names or "ThiefChase" not in names:
         return
     at = names.index("ThiefChase") + 1
-    missions.CHAIN[at:at] = MISSIONS
+    missions.CHAIN[at:at] = [m for m in MISSIONS if playable(m[0])]
 
 
 def particles(kind):
@@ -309,13 +322,13 @@ def wreck_car(name, position, yaw, paint, job, mass):
     return car
 
 
-def breakable(name, position, yaw, paint, bar_path, life):
+def breakable(name, position, yaw, paint, bar_path, life, mass=300):
     p = name + "/"
     job = {"type": "DestroyNKill", "life": life, "ECarHealth": bar_path, "smoke": p + "Smoke", "flame": p + "Flame",
            "blast": p + "Blast", "carObjects1": [p + "LeftMirror", p + "RightMirror"],
            "carObjects2": [p + "LeftDoor", p + "RightDoor"], "carObjects3": [p + "Bonnet", p + "Boot"]}
-    # Light, so that the blast's kick throws it off its wheels.
-    return wreck_car(name, position, yaw, paint, job, 3)
+    # Heavy enough to stand still under the player's blows; a light one (the demo's) jumps at the blast.
+    return wreck_car(name, position, yaw, paint, job, mass)
 
 
 def enemy_car(name, position, yaw, paint, bar_path, life):
@@ -327,8 +340,9 @@ def enemy_car(name, position, yaw, paint, bar_path, life):
 
 def car_breaker():
     import missions
-    cars = [breakable("BreakCar1", (2.8, 0, 2), 0, (0.2, 0.45, 0.75, 1), "CarBars/Bar1", 425),
-            breakable("BreakCar2", (-2.8, 0, 14), 180, (0.75, 0.3, 0.15, 1), "CarBars/Bar2", 425)]
+    # Parked side by side across the avenue ahead of the player.
+    cars = [breakable("BreakCar1", (0, 0, 2), 0, (0.2, 0.45, 0.75, 1), "CarBars/Bar1", 425),
+            breakable("BreakCar2", (6, 0, 2), 0, (0.75, 0.3, 0.15, 1), "CarBars/Bar2", 425)]
     axe = {"name": "AxeCanvas", "components": [{"type": "Canvas", "sortOrder": 3}, stretch()], "children": [
         text("Warning", "Hold the AXE to break the cars: buy it in the SHOP and select it", (0, 220), (1300, 60),
              fs=40, amin=(0.5, 0), color=(1, 0.45, 0.35, 1)),
@@ -385,8 +399,8 @@ def stunt_run():
     cones = []
     for (x, _, z) in STUNT_GATES:
         cones += [traffic_cone((x - 4.6, 0, z)), traffic_cone((x + 4.6, 0, z))]
-    # Between the gates, a line of cones down the middle of the slalom.
-    cones += [traffic_cone((0, 0, 32)), traffic_cone((0, 0, 57)), traffic_cone((-0.5, 0, 82))]
+    # Between the gates, a cone on the outside of each bend of the slalom.
+    cones += [traffic_cone((-2.0, 0, 32.5)), traffic_cone((3.5, 0, 57.5)), traffic_cone((2.5, 0, 82.5))]
     intro = {"name": "StuntIntro", "components": [{"type": "Canvas", "sortOrder": 10}, stretch(),
                                                   {"type": "StuntCanvas"}], "children": [
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.45]}]},
@@ -425,17 +439,21 @@ def delivery():
                                   guides()[1:2])
 
 
-BOATS = [("GangBoat1", (58, -1.2, -150), 0), ("GangBoat2", (82, -1.2, -152), 0), ("GangBoat3", (58, -1.2, -172), 0)]
+# Moored along the west side of the east pier (x 66 to 74, from the quay at z = -140 out to -180), their
+# decks a little above the water, each with a boatsman on deck facing the pier.
+BOATS = [("GangBoat1", (64.2, -0.9, -148)), ("GangBoat2", (64.2, -0.9, -160)), ("GangBoat3", (64.2, -0.9, -172))]
 
 
 def boat_gang():
     import missions
     path = "GangCanvas/Panel/"
     boats, men = [], []
-    for i, (name, (x, y, z), yaw) in enumerate(BOATS):
-        boats.append({"template": "Boat", "name": name, "position": [x, y, z], "rotation": [0, yaw, 0]})
-        men.append({"template": "Boatsman", "name": "Boatsman%d" % (i + 1), "position": [x, 0.2, z + 0.5],
-                    "rotation": [0, -90 if x < 70 else 90, 0]})
+    for i, (name, (x, y, z)) in enumerate(BOATS):
+        # Moored: held where they lie, so that the men on deck keep their footing.
+        boats.append({"template": "Boat", "name": name, "position": [x, y, z],
+                      "set": [{"path": "", "component": "RigidBody", "isKinematic": True}]})
+        men.append({"template": "Boatsman", "name": "Boatsman%d" % (i + 1), "position": [x, y + 1.0, z + 1.2],
+                    "rotation": [0, 90, 0]})
     screen = {"name": "GangCanvas", "components": [
         {"type": "Canvas", "sortOrder": 10}, stretch(),
         {"type": "GangMissionCanvas", "canvas": "GangCanvas", "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
@@ -454,18 +472,20 @@ def boat_gang():
                                   boats + men, own_briefing=screen)
 
 
-BUOYS = [("Buoy1", (76, -1.2, -148)), ("Buoy2", (64, -1.2, -160)), ("Buoy3", (76, -1.2, -172))]
+# Off the east side of the same pier, each with a signal board at a pistol shot's height from the pier.
+BUOYS = [("Buoy1", (80, -1.2, -148)), ("Buoy2", (80, -1.2, -160)), ("Buoy3", (80, -1.2, -172))]
 
 
 def buoy(name, position):
-    """A signal buoy moored off the pier: a float and a pole with a flag at a gunshot's height from the pier."""
+    """A signal buoy moored off the pier: a float, a pole and a board facing the pier."""
     return {"name": name, "position": list(position), "components": [
-        {"type": "BoxCollider", "size": [0.8, 4.4, 0.8], "center": [0, 2.2, 0]},
+        {"type": "BoxCollider", "size": [0.4, 1.8, 3.0], "center": [0, 2.7, 0]},
         {"type": "BoatTarget"},
         {"type": "AudioSource", "clip": "splash", "volume": 1.0},
         mesh(CYLINDER, (1.4, 0.9, 1.4), (0.9, 0.15, 0.1, 1), (0, 0.45, 0)),
-        mesh(CYLINDER, (0.14, 3.6, 0.14), (0.85, 0.85, 0.85, 1), (0, 2.2, 0)),
-        mesh(BOX, (0.05, 0.7, 1.0), (1, 0.85, 0.1, 1), (0, 3.5, 0.5))]}
+        mesh(CYLINDER, (0.14, 3.6, 0.14), (0.85, 0.85, 0.85, 1), (0, 1.8, 0)),
+        mesh(BOX, (0.1, 1.6, 2.8), (1, 0.85, 0.1, 1), (0, 2.7, 0)),
+        mesh(BOX, (0.12, 0.5, 2.9), (0.9, 0.15, 0.1, 1), (0, 2.7, 0))]}
 
 
 def buoys():
@@ -493,23 +513,14 @@ SCENES = {"CarBreaker": car_breaker, "EnemyCars": enemy_cars, "StuntRun": stunt_
           "BoatGang": boat_gang, "Buoys": buoys}
 
 
-def available():
-    try:
-        import missions  # noqa: F401
-        import vehicles  # noqa: F401
-    except ImportError:
-        return False
-    return True
-
-
 def scenes():
-    return list(SCENES) if available() else []
+    return [n for n in SCENES if playable(n)]
 
 
 def scene_objects(scene):
     if scene == "Main":
         return main_objects()
-    if scene in SCENES and available():
+    if scene in SCENES and playable(scene):
         return SCENES[scene]()
     return None
 
