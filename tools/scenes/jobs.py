@@ -21,7 +21,12 @@ REACH = 9.0
 WALK_SPEED = 1.8
 
 
-def fare(name, tag, job, shirt, clip_player):
+def waypoint(color, size=7):
+    """A mark on the minimap while the object is out in the street (active)."""
+    return {"type": "UIWaypoint", "color": list(color), "size": size}
+
+
+def fare(name, tag, job, shirt, clip_player, mark):
     comps = [
         # The body the car touches: a solid capsule moved by the agent (no rigid body of its own).
         {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
@@ -29,16 +34,17 @@ def fare(name, tag, job, shirt, clip_player):
         {"type": "NavMeshAgent", "speed": WALK_SPEED, "acceleration": 6, "angularSpeed": 360, "radius": 0.35,
          "height": 1.8, "stoppingDistance": 0},
         {"type": job},
+        waypoint(mark, 6),
     ]
     return rigs.character(name=name, tag=tag, components=comps, shirt=shirt, clip_player=clip_player)
 
 
 def passanger():
-    return fare("Passanger", "Passenger", "Passanger", (0.95, 0.75, 0.1, 1), True)
+    return fare("Passanger", "Passenger", "Passanger", (0.95, 0.75, 0.1, 1), True, (1, 0.85, 0.1, 1))
 
 
 def patient():
-    return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False)
+    return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False, (1, 0.3, 0.25, 1))
 
 
 def wreck_template():
@@ -137,7 +143,7 @@ def destination(i, position):
     """A taxi destination: a trigger across the road, with a ring on the asphalt and a beam to be seen from
     afar; off until the manager lights it."""
     return {"name": "Dest%d" % (i + 1), "tag": "Dest", "active": False, "position": list(position), "components": [
-        zone((12, 4, 12)), {"type": "Destination"},
+        zone((12, 4, 12)), {"type": "Destination"}, waypoint((0.2, 0.95, 0.3, 1), 9),
         mesh(CYLINDER, (10, 0.05, 10), (0.2, 0.95, 0.3, 0.45), (0, 0.08, 0)),
         mesh(CYLINDER, (1.2, 40, 1.2), (0.2, 0.95, 0.3, 0.3), (0, 20, 0))]}
 
@@ -159,7 +165,7 @@ def hospital():
     places where patients wait."""
     x, y, z = HOSPITAL_AT
     zone_obj = {"name": "Hospital", "tag": "Hospital", "position": list(HOSPITAL_AT), "components": [
-        zone((12, 4, 10)), {"type": "Hospital", "hAnim": "JobsCanvas/JobMessages"},
+        zone((12, 4, 10)), {"type": "Hospital", "hAnim": "JobsCanvas/JobMessages"}, waypoint((1, 1, 1, 1), 9),
         mesh(BOX, (10, 0.05, 8), (1, 1, 1, 0.35), (0, 0.07, 0)),
         mesh(BOX, (6, 0.06, 1.6), CROSS_RED, (0, 0.09, 0)),
         mesh(BOX, (1.6, 0.06, 6), CROSS_RED, (0, 0.09, 0))]}
