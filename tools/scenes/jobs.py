@@ -291,7 +291,7 @@ def loose(name, position, size, color):
 
 def bar(name, label, y):
     """A car's damage bar at the top of the screen: empty while the car is whole."""
-    return {"name": name, "components": [rect((0.5, 0), (0.5, 0), (120, y), (520, 34)),
+    return {"name": name, "components": [rect((0.5, 0), (0.5, 0), (120, y), (520, 30)),
                                          {"type": "Slider", "value": 0, "minValue": -100, "maxValue": 0,
                                           "interactable": False}],
             "children": [text("Label", label, (-340, 0), (220, 40), fs=30, amin=(0, 0.5), color=(1, 0.8, 0.6, 1))]}
@@ -299,7 +299,8 @@ def bar(name, label, y):
 
 def bars_canvas(labels):
     return {"name": "CarBars", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()],
-            "children": [bar("Bar%d" % (i + 1), l, 60 + 46 * i) for i, l in enumerate(labels)]}
+            # Under the objective and the warning at the top of the screen.
+            "children": [bar("Bar%d" % (i + 1), l, 290 + 44 * i) for i, l in enumerate(labels)]}
 
 
 def wreck_car(name, position, yaw, paint, job, mass):
@@ -352,7 +353,8 @@ def car_breaker():
     axe = {"name": "AxeCanvas", "components": [{"type": "Canvas", "sortOrder": 3}, stretch()], "children": [
         text("Warning", "Hold the AXE to break the cars: buy it in the SHOP and select it", (0, 220), (1300, 60),
              fs=40, amin=(0.5, 0), color=(1, 0.45, 0.35, 1)),
-        button("AxeButton", "AXE", (-340, -180), (200, 140), [on("CarBreakerWeapon", "CarBreakerWeapon.Attack")],
+        # Above the HUD's HIT button.
+        button("AxeButton", "AXE", (-200, -400), (200, 140), [on("CarBreakerWeapon", "CarBreakerWeapon.Attack")],
                amin=(1, 1), color=(0.55, 0.3, 0.12, 0.95), fs=48)]}
     check = {"name": "CarBreakerWeapon", "components": [{"type": "CarBreakerWeapon", "wText": "AxeCanvas/Warning"}]}
     return missions.mission_scene("CarBreaker", "CAR BREAKER", missions.DISTRICT, 21, (0, 0, -10), 0, len(cars),
