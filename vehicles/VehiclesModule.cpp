@@ -30,6 +30,9 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   // Stunt runs.
   r.add<StuntCar>("StuntCar");
   r.add<StuntCanvas>("StuntCanvas");
+
+  StaticsRegistry::instance().add<SmoothCameraAdvancedStatics>("SmoothCameraAdvanced.instance",
+                                                               &SmoothCameraAdvancedStatics::instance);
 }
 
 }  // namespace hc
