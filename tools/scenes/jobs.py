@@ -72,10 +72,11 @@ def write_templates():
 # Places in "Main" (see city.py: avenues at x = 0, +-60, ...; streets at z = +-30, +-90, ...; pavements 7.5
 # from a road's middle).
 
-# The taxi rank beside the start, where fares wait at the stand on the pavement (each within reach of a
-# taxi stopped at the rank); the destinations up the avenue, so that one drive north passes them all.
-TAXI_AT = ((-4.8, 0, 4), 0)
-TAXI_PICKUPS = [(-7.5, 0, -2), (-7.5, 0, 4), (-7.5, 0, 10)]
+# The taxi rank at the east kerb beside the start, where fares wait at the stand on the pavement (each
+# within reach of a taxi stopped at the rank); the destinations up the avenue, so that one drive north
+# passes them all.
+TAXI_AT = ((4.8, 0, 2), 0)
+TAXI_PICKUPS = [(7.5, 0, -4), (7.5, 0, 2), (7.5, 0, 8)]
 TAXI_DESTINATIONS = [(0, 0, 46), (0, 0, 74), (0, 0, 104)]
 # The ambulance outside the hospital on the avenue x = 60, the drop zone across the avenue in front of it,
 # and the corner down the avenue where casualties wait.
@@ -116,7 +117,8 @@ def job_car(name, kind, at, paint, job, extra_children):
 def taxi():
     sign = {"name": "RoofSign", "position": [0, 1.62, -0.2], "components": [
         mesh(BOX, (0.7, 0.22, 0.3), (1, 0.92, 0.5, 1))]}
-    exit_pos = {"name": "PassengerExit", "position": [-2.4, 0.1, -1.0], "components": []}
+    # Set down on the kerb side, behind the door.
+    exit_pos = {"name": "PassengerExit", "position": [2.4, 0.1, -1.0], "components": []}
     job = {"type": "Taxi", "tm": "TaxiManager", "passangerExitPos": "Taxi/PassengerExit",
            "tmAnim": "JobsCanvas/JobMessages", "gameoverCanvas": "JobsGameOver"}
     return job_car("Taxi", "saloon", TAXI_AT, TAXI_YELLOW, job,
