@@ -8,8 +8,9 @@ loads stays reviewable. Each area of the game owns one module here that adds its
   city.py        the city's ground, streets and buildings (when present)
   player.py      the player and the HUD (when present)
   population.py  pedestrians, traffic, gang members, animals (when present)
+  camera.py      the follow camera, the minimap and its marks, the gang's life bars
+  harbour.py     the boats and the slipway into the harbour
   missions.py    the mission chain's markers in the city, and the mission scenes
-  jobs.py        the taxi and ambulance jobs, and the car and water missions (when present)
   jobs.py        the taxi and ambulance jobs, and the car and water missions (when present)
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), and may define `scenes() -> list of names` for scenes it creates.
