@@ -4,6 +4,7 @@
 
 #include "ads/AdsModule.h"
 #include "economy/EconomyModule.h"
+#include "missions/MissionsModule.h"
 #include "platform/adsdk/AdSdkModule.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -43,6 +44,7 @@ void registerGame() {
     registerPlayerComponents(r);
     registerEconomyComponents(r);
     registerPopulationComponents(r);
+    registerMissionsComponents(r);
     r.finish();
   });
 }
