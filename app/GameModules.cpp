@@ -4,6 +4,7 @@
 
 #include "ads/AdsModule.h"
 #include "economy/EconomyModule.h"
+#include "jobs/JobsModule.h"
 #include "missions/MissionsModule.h"
 #include "platform/adsdk/AdSdkModule.h"
 #include "platform/animation/AnimationModule.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerModule.h"
 #include "population/PopulationModule.h"
 #include "shell/ShellModule.h"
+#include "vehicles/VehiclesModule.h"
 
 namespace hc {
 
@@ -44,6 +46,8 @@ void registerGame() {
     registerPlayerComponents(r);
     registerEconomyComponents(r);
     registerPopulationComponents(r);
+    registerVehiclesComponents(r);
+    registerJobsComponents(r);
     registerMissionsComponents(r);
     r.finish();
   });

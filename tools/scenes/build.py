@@ -10,6 +10,9 @@ loads stays reviewable. Each area of the game owns one module here:
   city.py        the city's ground, streets and buildings
   player.py      the player and the HUD
   population.py  pedestrians, traffic, gang members, animals, and their templates
+  camera.py      the city's follow camera and the minimap
+  harbour.py     the harbour's boats and slipway
+  jobs.py        the taxi and ambulance jobs, and the car and water missions
   props.py       small prop templates (cash pickup, target dummy, crate)
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), may define `scenes() -> list of names` for scenes it creates, and
@@ -25,7 +28,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content")
 # The order in which modules add their objects to a scene.
-AREAS = ["shell", "city", "player", "population"]
+AREAS = ["shell", "city", "player", "population", "camera", "harbour", "jobs"]
 HOOKS = ("scene_objects", "scenes", "templates")
 
 

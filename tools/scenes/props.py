@@ -1,5 +1,5 @@
 """Small props the player meets in the city and that scripts spawn, as templates under content/templates/:
-  Cash         a cash pickup: a Currency in a trigger sphere, with a bundle of notes to see
+  Cash         a cash pickup: a Currency in a trigger sphere, with a spinning bundle of notes to see
   TargetDummy  a plain board tagged "Enemy" to aim and shoot at
   Crate        a dynamic box to knock about
 """
@@ -14,14 +14,15 @@ def mesh(shape, size, color, texture=None):
 
 
 def cash():
-    notes = {"name": "Notes", "position": [0, 0.35, 0], "rotation": [0, 25, 0],
-             "components": [mesh(BOX, (0.5, 0.18, 0.28), (0.25, 0.7, 0.3, 1))]}
-    band = {"name": "Band", "position": [0, 0.35, 0], "rotation": [0, 25, 0],
-            "components": [mesh(BOX, (0.12, 0.2, 0.3), (0.95, 0.85, 0.4, 1))]}
+    notes = {"name": "Notes", "rotation": [0, 25, 0], "components": [mesh(BOX, (0.5, 0.18, 0.28), (0.25, 0.7, 0.3, 1))]}
+    band = {"name": "Band", "rotation": [0, 25, 0], "components": [mesh(BOX, (0.12, 0.2, 0.3), (0.95, 0.85, 0.4, 1))]}
+    # The bundle turns slowly so that it catches the eye in the street.
+    spinner = {"name": "Spinner", "position": [0, 0.35, 0], "components": [{"type": "ObjectRotation", "y": 120}],
+               "children": [notes, band]}
     return {"name": "Cash",
             "components": [{"type": "SphereCollider", "radius": 0.7, "center": [0, 0.6, 0], "isTrigger": True},
                            {"type": "Currency"}],
-            "children": [notes, band]}
+            "children": [spinner]}
 
 
 def target_dummy():
