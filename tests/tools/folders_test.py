@@ -17,6 +17,7 @@ TREE = {
                                            '#include "missions/contract/MissionStatics.h"\n',
     # Breaches.
     "player/Combat.cpp": '#include "population/Ped.h"\n',
+    "player/Sword.cpp": '#include "Sword.h"\n#include "./Aim.h"\n#include "../population/Ped.h"\n',
     "shell/Menu.cpp": '  #  include <app/Console.h>\n',
     "ads/contract/AdsManagerInstance.h": '#include "ads/AdsManager.h"\n',
     "ads/contract/Helper.cpp": "\n",
@@ -29,6 +30,7 @@ TREE = {
 
 EXPECTED = {
     "player/Combat.cpp:1",
+    "player/Sword.cpp:3",
     "shell/Menu.cpp:1",
     "ads/contract/AdsManagerInstance.h:1",
     "ads/contract/Helper.cpp:1",

@@ -37,6 +37,14 @@ def includes(root, path):
                 yield number, m.group(1)
 
 
+def resolved(path, include):
+    """The include as a path from the repository's root: one that starts with ./ or ../ is taken from the
+    including file's folder (so "../population/Ped.h" cannot slip past), any other as written."""
+    if include.startswith(("./", "../")):
+        return os.path.normpath(os.path.join(os.path.dirname(path), include)).replace(os.sep, "/")
+    return include
+
+
 def top(include):
     return include.split("/", 1)[0] if "/" in include else None
 
@@ -55,7 +63,8 @@ def check(root):
     for folder in GAMEPLAY:
         for path in source_files(root, folder):
             in_contract = path.split("/")[1] == "contract" if path.count("/") >= 2 else False
-            for line, inc in includes(root, path):
+            for line, written in includes(root, path):
+                inc = resolved(path, written)
                 first = top(inc)
                 if first is None or first not in GAMEPLAY + ("platform", "app", "tests", "bench"):
                     continue  # a system or third-party header
@@ -76,7 +85,8 @@ def check(root):
                     breach(path, 1, f"{folder}/contract/{stem}.h is a contract: it has no source file")
 
     for path in source_files(root, "platform"):
-        for line, inc in includes(root, path):
+        for line, written in includes(root, path):
+            inc = resolved(path, written)
             first = top(inc)
             if first in GAMEPLAY or first == "app":
                 breach(path, line, f'platform/ includes "{inc}": the engine never includes the game')
