@@ -12,6 +12,7 @@ loads stays reviewable. Each area of the game owns one module here:
   population.py  pedestrians, traffic, gang members, animals, and their templates
   camera.py      the city's follow camera and the minimap
   harbour.py     the harbour's boats and slipway
+  missions.py    the mission chain's markers in the city, and the mission scenes
   jobs.py        the taxi and ambulance jobs, and the car and water missions
   props.py       small prop templates (cash pickup, target dummy, crate)
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
@@ -28,7 +29,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content")
 # The order in which modules add their objects to a scene.
-AREAS = ["shell", "city", "player", "population", "camera", "harbour", "jobs"]
+AREAS = ["shell", "city", "player", "population", "camera", "harbour", "missions", "jobs"]
 HOOKS = ("scene_objects", "scenes", "templates")
 
 
