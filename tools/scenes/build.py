@@ -10,7 +10,7 @@ loads stays reviewable. Each area of the game owns one module here:
   city.py        the city's ground, streets and buildings
   player.py      the player and the HUD
   population.py  pedestrians, traffic, gang members, animals, and their templates
-  camera.py      the city's follow camera and the minimap
+  camera.py      the follow camera, the minimap and its marks, the gang's life bars
   harbour.py     the harbour's boats and slipway
   missions.py    the mission chain's markers in the city, and the mission scenes
   jobs.py        the taxi and ambulance jobs, and the car and water missions
