@@ -332,6 +332,7 @@ void Settings::load() {
     log_.error("Stored settings file " + file_.string() + ": " + list + "; the file was copied to " + copy.string() +
                " as it was, the rest is loaded");
     startNotice_ = "Part of the saved progress could not be read; the file was kept as " + copy.filename().string();
+    dirty_ = true;  // the next flush writes what was read, so the next start reads it clean
   } else {
     stopSaving("Stored settings file " + file_.string() + ": " + list + "; it could not be copied aside (" +
                errnoText(e) + "), so it is left as it is and progress is not saved in this run");

@@ -134,10 +134,11 @@ TEST(Settings, EntriesThatCannotBeLoadedAreReportedAndTheFileIsKept) {
       ASSERT_EQ(copies.size(), 1u) << c.text;
       EXPECT_EQ(readFile(copies[0]), c.text);
       EXPECT_TRUE(std::isfinite(s.getFloat("Life")));
-      s.setInt("Bullets", 19);
     }
-    Settings again(file, log);
-    EXPECT_EQ(again.getInt("Bullets"), 19) << "the rewritten file loads clean: " << c.text;
+    Log again(false);
+    Settings next(file, again);
+    EXPECT_EQ(next.getInt("Bullets"), 20) << c.text;
+    EXPECT_TRUE(again.texts().empty()) << "the file written back loads clean, with nothing set aside again: " << c.text;
     EXPECT_EQ(filesStarting(d.path, "settings.json.unread-").size(), 1u);
   }
   // An empty unknown section holds nothing to lose.
