@@ -294,7 +294,7 @@ def hostage_rescue():
     # and the player.
     hostages = [placed("Hostage", "Hostage", (-2.5, 0, 34), 180),
                 placed("TimedHostage", "TimedHostage", (2.5, 0, 34), 180,
-                       [{"path": "", "component": "Hostage2", "health": 75, "totaltarget": 3,
+                       [{"path": "", "component": "Hostage2", "health": 45, "totaltarget": 3,
                          "hSlider": "ClockCanvas/Clock"}])]
     punk = [{"path": "Thug", "component": "Ped", "life": 75}]
     gang = [placed("GangMember", "Gang1", (-2, 0, 20), 180, punk), placed("GangMember", "Gang2", (2.5, 0, 24), 180, punk),
@@ -302,7 +302,7 @@ def hostage_rescue():
     clock = {"name": "ClockCanvas", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()], "children": [
         text("Label", "HOSTAGE'S TIME", (0, 230), (600, 50), fs=34, amin=(0.5, 0), color=(1, 0.6, 0.6, 1)),
         {"name": "Clock", "components": [rect((0.5, 0), (0.5, 0), (0, 280), (600, 40)),
-                                         {"type": "Slider", "value": 75, "minValue": 0, "maxValue": 75,
+                                         {"type": "Slider", "value": 45, "minValue": 0, "maxValue": 45,
                                           "interactable": False}]}]}
     return mission_scene("HostageRescue", "HOSTAGE RESCUE", DISTRICT, 13, (0, 0, -12), 0, 3, hostages + gang + [clock])
 
