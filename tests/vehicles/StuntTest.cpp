@@ -2,7 +2,7 @@
 // intro holds the game until the start button.
 #include <gtest/gtest.h>
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
