@@ -34,6 +34,7 @@ const char* kUsage =
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
     "  --draw-every N     in a window, draw one frame in N (a scripted run that nobody watches; default 1)\n"
+    "  --gles             draw through an OpenGL ES 3.0 context, as a phone does\n"
     "  --help             this text\n";
 
 struct Options {
@@ -45,6 +46,7 @@ struct Options {
   std::string scene = "Title";
   int width = 1280, height = 720;
   int drawEvery = 1;
+  bool gles = false;
 };
 
 int usage(const std::string& problem) {
@@ -105,6 +107,8 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !parseCount(v, 160, 16384, n)) return usage(a + " needs a size in pixels (160 to 16384)");
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--draw-every") {
       const char* v = value();
       if (!v || !parseCount(v, 1, 1000, n)) return usage("--draw-every needs a count of frames (1 to 1000)");
@@ -159,6 +163,7 @@ int main(int argc, char** argv) {
     wo.width = o.width;
     wo.height = o.height;
     wo.drawEvery = o.drawEvery;
+    wo.gles = o.gles;
     std::string error;
     if (window.open(wo, error)) {
       // Sound through the audio device once there is a window; without one the game stays silent.

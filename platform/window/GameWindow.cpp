@@ -8,50 +8,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
-
-// The user interface layer and the input devices live beside the window; the window runs without them
-// (no menus drawn, no keys read) in a build that does not have them.
-#if __has_include("platform/window/UiLayer.h")
-#include "platform/window/UiLayer.h"
-#define HC_HAS_UI_LAYER 1
-#else
-namespace hc {
-class UiLayer {};
-}  // namespace hc
-#define HC_HAS_UI_LAYER 0
-#endif
-#if __has_include("platform/window/InputDevices.h")
 #include "platform/window/InputDevices.h"
-#define HC_HAS_INPUT_DEVICES 1
-#else
-#define HC_HAS_INPUT_DEVICES 0
-#endif
+#include "platform/window/UiLayer.h"
 
 namespace hc {
 
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window, a breakpoint) is not replayed as one step
-
-// The user interface draws into capture tiles when it can; otherwise only a capture of the whole screen at
-// its own size has it.
-template <class U>
-auto drawUiTile(U& ui, const RenderTarget& t, int) -> decltype(ui.drawTile(0, 0, 0, 0, 0, 0), bool()) {
-  ui.drawTile(t.width, t.height, t.tileX, t.tileY, t.tileW, t.tileH);
-  return true;
-}
-template <class U>
-bool drawUiTile(U&, const RenderTarget&, long) {
-  return false;
-}
-
-// Adverts that close by themselves, where the interface offers it, for scripts that play in the window.
-template <class U>
-auto scriptAdverts(U& ui, bool on, int) -> decltype(ui.setScriptedAdverts(on), void()) {
-  ui.setScriptedAdverts(on);
-}
-template <class U>
-void scriptAdverts(U&, bool, long) {}
 
 struct ContextKind {
   int major, minor, profile, samples;
@@ -87,11 +51,13 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   // OpenGL 3.3 core with multisampling, then without it, then OpenGL ES 3.0 (the same shaders serve).
   const ContextKind kinds[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 4, "OpenGL 3.3 core"},
                                {3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 0, "OpenGL 3.3 core"},
+                               {3, 0, SDL_GL_CONTEXT_PROFILE_ES, 4, "OpenGL ES 3.0"},
                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, 0, "OpenGL ES 3.0"}};
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   std::string tried;
   for (const ContextKind& k : kinds) {
+    if (options.gles && k.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k.minor);
@@ -130,16 +96,12 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
                                          [this](const RenderTarget& t) { drawPicture(t); });
   engine_.setService<Screenshots>(capture_.get());
 
-#if HC_HAS_UI_LAYER
   ui_ = std::make_unique<UiLayer>(engine_);
   std::string uiError;
   if (!ui_->init(window_, context_, uiError)) {
     engine_.log().error("the user interface could not start: " + uiError);
     ui_.reset();
   }
-#else
-  engine_.log().warn("this build has no user interface layer: menus and the HUD are not drawn");
-#endif
   engine_.log().info(std::string("window ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (vsync_ ? ", vsync" : ""));
@@ -151,9 +113,7 @@ void GameWindow::close() {
   if (capture_ && engine_.service<Screenshots>() == capture_.get()) engine_.setService<Screenshots>(nullptr);
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
-#if HC_HAS_UI_LAYER
     if (ui_) ui_->shutdown();
-#endif
     ui_.reset();
     if (capture_) capture_->release();
     renderer_.shutdown();
@@ -169,19 +129,11 @@ void GameWindow::close() {
 }
 
 void GameWindow::setConsoleExecutor(std::function<std::string(const std::string&)> run) {
-#if HC_HAS_UI_LAYER
   if (ui_) ui_->setConsoleExecutor(std::move(run));
-#else
-  (void)run;
-#endif
 }
 
 void GameWindow::setScripted(bool on) {
-#if HC_HAS_UI_LAYER
-  if (ui_) scriptAdverts(*ui_, on, 0);
-#else
-  (void)on;
-#endif
+  if (ui_) ui_->setScriptedAdverts(on);
 }
 
 void GameWindow::setFullscreen(bool on) {
@@ -226,16 +178,10 @@ void GameWindow::pollEvents() {
         continue;
       }
     }
-#if HC_HAS_UI_LAYER
     if (ui_ && ui_->handleEvent(e)) continue;
-#endif
-#if HC_HAS_INPUT_DEVICES
     feedInput(e, engine_.input(), winW_, winH_);
-#endif
   }
-#if HC_HAS_INPUT_DEVICES
   pollControllers(engine_.input());
-#endif
 }
 
 void GameWindow::frame(float dt) {
@@ -265,14 +211,11 @@ void GameWindow::drawPicture(const RenderTarget& target) {
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-#if HC_HAS_UI_LAYER
   // A capture asked for while the user interface draws (a console command) cannot draw it again.
   if (!ui_ || inUiDraw_) return;
   inUiDraw_ = true;
-  if (!drawUiTile(*ui_, target, 0) && target.tileW == target.width && target.tileH == target.height)
-    ui_->draw(target.width, target.height);
+  ui_->drawTile(target.width, target.height, target.tileX, target.tileY, target.tileW, target.tileH);
   inUiDraw_ = false;
-#endif
 }
 
 uint64_t GameWindow::drawFrame() {
@@ -286,13 +229,11 @@ uint64_t GameWindow::drawFrame() {
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-#if HC_HAS_UI_LAYER
   if (ui_) {
     inUiDraw_ = true;
     ui_->draw(drawW_, drawH_);
     inUiDraw_ = false;
   }
-#endif
   stats_.draw(drawW_, drawH_);
   const uint64_t workEnd = SDL_GetPerformanceCounter();  // what follows is waiting for the display
   SDL_GL_SwapWindow(window_);

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where that is
-// all there is), the renderer, the user interface layer and the screenshot service. One frame:
+// all there is, or when asked for), the renderer, the user interface layer and the screenshot service. One frame:
 //   SDL events -> the user interface, else the engine's input; engine.frame(dt); the 3D scene; the user
 //   interface; the frame statistics (F3); swap (synchronised to the display where it can be).
 // F11 toggles fullscreen, F3 the statistics; closing the window quits the game.
@@ -24,6 +24,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;  // tests draw in a window nobody sees
   int drawEvery = 1;    // draw one frame in this many (a scripted run nobody watches)
+  bool gles = false;    // an OpenGL ES 3.0 context only, as on a phone
   std::string title = "Harbor City";
 };
 

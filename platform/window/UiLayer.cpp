@@ -1,10 +1,12 @@
 #include "platform/window/UiLayer.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/adsdk/AdSimulation.h"
@@ -48,14 +50,28 @@ ImFont* loadFont(ImGuiIO& io, const char* file, float pixels, Log& log) {
 
 UiLayer::UiLayer(Engine& engine)
     : engine_(engine),
-      // The engine's real time: it runs on while the game speed is 0, and a scripted run's frames keep
-      // advert timing repeatable.
-      clock_([this] { return engine_.realTime(); }),
+      // Adverts run on the wall clock, as real ones do: a slow renderer's long frames (which the game's
+      // frame step caps) do not stretch a five-second video. Scripted runs switch to the engine's real time,
+      // whose fixed frames keep advert timing repeatable.
+      clock_(wallClock()),
       console_(engine.log()),
       ads_([this] { return clock_(); }),
       labels_(engine) {}
 
 UiLayer::~UiLayer() { shutdown(); }
+
+std::function<double()> UiLayer::wallClock() {
+  const auto origin = std::chrono::steady_clock::now();
+  return [origin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
+}
+
+void UiLayer::setScriptedAdverts(bool on) {
+  ads_.setScripted(on);
+  if (on)
+    clock_ = [this] { return engine_.realTime(); };
+  else
+    clock_ = wallClock();
+}
 
 void UiLayer::setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -114,7 +130,8 @@ bool UiLayer::init(SDL_Window* window, void* glContext, std::string& error) {
     shutdown();
     return false;
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  // The shading language of the context in use: the back end picks its shaders by this line.
+  if (!ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es")) {
     ImGui_ImplSDL2_Shutdown();
     error = "the ImGui OpenGL3 back end did not start";
     shutdown();

@@ -59,9 +59,9 @@ class UiLayer {
 
   // Touch controls: Auto shows them once a finger has touched the screen.
   void setTouchControls(TouchControls::Mode mode);
-  // Adverts close and end by themselves (console scripts in a window).
-  void setScriptedAdverts(bool on) { ads_.setScripted(on); }
-  // Real seconds for the adverts' timing (default: the engine's real time).
+  // Adverts close and end by themselves, timed by the engine's real time (console scripts in a window).
+  void setScriptedAdverts(bool on);
+  // Real seconds for the adverts' timing (default: the wall clock).
   void setClock(std::function<double()> clock);
 
   ConsoleOverlay& console() { return console_; }
@@ -72,6 +72,7 @@ class UiLayer {
  private:
   enum class Owner { Adverts, Touch, Interface, World };
   enum class Phase { Down, Move, Up };
+  static std::function<double()> wallClock();
   bool createContext(std::string& error);
   bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
   glm::vec2 toScreen(int x, int y) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/window/UiLayer.h"
 #include "tests/support/TestWorld.h"
@@ -18,13 +19,17 @@ class UiWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    // Desktop OpenGL 3.3 core, or OpenGL ES 3.0 in the run that asks for it (HC_TEST_GLES=1).
+    const char* gles = std::getenv("HC_TEST_GLES");
+    const bool es = gles && std::string(gles) == "1";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     window = SDL_CreateWindow("ui test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     gl = SDL_GL_CreateContext(window);
     ASSERT_NE(gl, nullptr) << SDL_GetError();
+    ASSERT_EQ(epoxy_is_desktop_gl(), !es);
     std::string error;
     ASSERT_TRUE(ui.init(window, gl, error)) << error;
   }
