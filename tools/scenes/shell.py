@@ -30,9 +30,11 @@ def title_scene():
                    [on("MenuController", "MenuController.ShowSettingMenu")], color=GREY),
             button("ExitButton", "EXIT", (0, 270), (520, 110),
                    [on("MenuController", "MenuController.ShowExitMenu")], color=RED),
-            panel("SettingsPanel", (900, 560), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume"}], [
+            panel("SettingsPanel", (900, 560), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume",
+                                                 "volumeText": "Canvas/SettingsPanel/VolumeValue"}], [
                 text("Heading", "SETTINGS", (0, -200), (800, 90), fs=64),
-                text("VolumeLabel", "Master volume", (0, -80), (800, 60), fs=40),
+                text("VolumeLabel", "Master volume", (-60, -80), (600, 60), fs=40),
+                text("VolumeValue", "100%", (300, -80), (160, 60), fs=40, color=(0.6, 0.85, 1, 1)),
                 {"name": "Volume", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (700, 60)),
                                                   {"type": "Slider", "value": 1.0, "minValue": 0.0, "maxValue": 1.0}]},
                 button("BackButton", "BACK", (0, 180), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])]),
