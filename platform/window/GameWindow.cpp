@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
+#include "platform/window/GraphicsSettings.h"
 #include "platform/window/InputDevices.h"
 #include "platform/window/UiLayer.h"
 
@@ -15,7 +16,9 @@ namespace hc {
 
 namespace {
 
-constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window, a breakpoint) is not replayed as one step
+constexpr float kLongestFrame = 0.1f;
+constexpr int kSceneSamples =
+    4;  // anti-aliasing of the 3D view  // a stall (a dragged window, a breakpoint) is not replayed as one step
 
 struct ContextKind {
   int major, minor, profile, samples;
@@ -48,10 +51,9 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine_.log().warn(std::string("game controllers are not available: ") + SDL_GetError());
 
-  // OpenGL 3.3 core with multisampling, then without it, then OpenGL ES 3.0 (the same shaders serve).
-  const ContextKind kinds[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 4, "OpenGL 3.3 core"},
-                               {3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 0, "OpenGL 3.3 core"},
-                               {3, 0, SDL_GL_CONTEXT_PROFILE_ES, 4, "OpenGL ES 3.0"},
+  // OpenGL 3.3 core, else OpenGL ES 3.0 (the same shaders serve). The window's own framebuffer has no
+  // samples: anti-aliasing, when the graphics settings want it, is drawn in the scene's own buffer.
+  const ContextKind kinds[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 0, "OpenGL 3.3 core"},
                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, 0, "OpenGL ES 3.0"}};
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -102,9 +104,14 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
     engine_.log().error("the user interface could not start: " + uiError);
     ui_.reset();
   }
+  const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = GraphicsSettings::isSoftwareRenderer(glRenderer);
+  const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
   engine_.log().info(std::string("window ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + ", " +
-                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (vsync_ ? ", vsync" : ""));
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + glRenderer +
+                     (vsync_ ? ", vsync" : "") + (software_ ? " (a software renderer)" : "") + "; anti-aliasing " +
+                     (g.antiAliasing ? "on" : "off") + ", shadows " + std::to_string(g.shadowMapSize) +
+                     ", render scale " + std::to_string(static_cast<int>(g.renderScale * 100.0f + 0.5f)) + "%");
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -116,6 +123,7 @@ void GameWindow::close() {
     if (ui_) ui_->shutdown();
     ui_.reset();
     if (capture_) capture_->release();
+    scene_.release();
     renderer_.shutdown();
     stats_.shutdown();
     SDL_GL_DeleteContext(context_);
@@ -194,11 +202,15 @@ void GameWindow::frame(float dt) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   pollEvents();
   engine_.frame(dt);
-  uint64_t workEnd = start;
+  uint64_t workEnd = start, swapEnd = start;
   // Captures draw their own picture, so frames left undrawn lose nothing but what a watcher would see.
-  if (window_ && ++frames_ % static_cast<uint64_t>(drawEvery_) == 0) workEnd = drawFrame();
+  if (window_ && ++frames_ % static_cast<uint64_t>(drawEvery_) == 0) {
+    workEnd = drawFrame();
+    swapEnd = SDL_GetPerformanceCounter();
+  }
   stats_.record(lastFrameStart_ ? static_cast<float>(static_cast<double>(start - lastFrameStart_) / freq) : dt,
-                static_cast<float>(static_cast<double>(workEnd - start) / freq), renderer_.stats());
+                static_cast<float>(static_cast<double>(workEnd - start) / freq),
+                static_cast<float>(static_cast<double>(swapEnd - workEnd) / freq), renderer_.stats());
   lastFrameStart_ = start;
   inFrame_ = false;
 }
@@ -223,7 +235,16 @@ uint64_t GameWindow::drawFrame() {
   if (drawW_ <= 0 || drawH_ <= 0) return SDL_GetPerformanceCounter();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (Scene* s = engine_.scene()) {
-    renderer_.render(*s, RenderTarget::whole(drawW_, drawH_), static_cast<float>(engine_.realTime()));
+    // The player's graphics settings, as stored now (the settings panel may have changed them).
+    const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
+    renderer_.setShadowMapSize(g.shadowMapSize);
+    const int w = std::max(1, static_cast<int>(static_cast<float>(drawW_) * g.renderScale + 0.5f));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(drawH_) * g.renderScale + 0.5f));
+    const bool offscreen =
+        (g.antiAliasing || w != drawW_ || h != drawH_) && scene_.begin(w, h, g.antiAliasing ? kSceneSamples : 0);
+    renderer_.render(*s, offscreen ? RenderTarget::whole(w, h) : RenderTarget::whole(drawW_, drawH_),
+                     static_cast<float>(engine_.realTime()));
+    if (offscreen) scene_.finish(drawW_, drawH_);
   } else {
     glViewport(0, 0, drawW_, drawH_);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);

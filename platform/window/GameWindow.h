@@ -2,7 +2,8 @@
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where that is
 // all there is, or when asked for), the renderer, the user interface layer and the screenshot service. One frame:
 //   SDL events -> the user interface, else the engine's input; engine.frame(dt); the 3D scene; the user
-//   interface; the frame statistics (F3); swap (synchronised to the display where it can be).
+//   interface; the frame statistics (F3); swap (synchronised to the display where it can be). The 3D view
+//   follows the stored graphics settings (GraphicsSettings.h): anti-aliasing, shadow map, render scale.
 // F11 toggles fullscreen, F3 the statistics; closing the window quits the game.
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/window/GlCapture.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/SceneBuffer.h"
 #include "platform/window/StatsOverlay.h"
 
 namespace hc {
@@ -81,6 +83,8 @@ class GameWindow {
   uint64_t frames_ = 0;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   GlRenderer renderer_;
+  SceneBuffer scene_;
+  bool software_ = false;  // drawn on the processor (Mesa's llvmpipe): the automatic settings spare it
   StatsOverlay stats_;
   std::unique_ptr<GlCapture> capture_;
   std::unique_ptr<UiLayer> ui_;

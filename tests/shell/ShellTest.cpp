@@ -4,13 +4,16 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/GraphicsSettings.h"
 #include "shell/DeathScreen.h"
 #include "shell/ExitDialog.h"
 #include "shell/HitFlash.h"
 #include "shell/MenuController.h"
 #include "shell/PauseMenu.h"
+#include "shell/SettingMenu.h"
 #include "shell/StartupCanvas.h"
 #include "tests/support/TestWorld.h"
 
@@ -76,6 +79,35 @@ TEST(TitleMenu, TheVolumeSliderSetsTheMasterVolumeOnlyWhileItsPanelIsOpen) {
   EXPECT_FLOAT_EQ(slider->value, 0.3f);
   EXPECT_FLOAT_EQ(audio.masterVolume(), 0.3f) << "opening the panel changes nothing one hears";
   EXPECT_EQ(w.scene().find("Canvas/SettingsPanel/VolumeValue")->get<Text>()->text, "30%");
+}
+
+TEST(TitleMenu, TheGraphicsButtonsStepThroughTheStoredChoicesFromAuto) {
+  TestWorld w;
+  ASSERT_TRUE(w.load("Title"));
+  w.scene().find("MenuController")->get<MenuController>()->ShowSettingMenu();
+  w.step();
+  auto label = [&](const char* button) {
+    return w.scene().find((std::string("Canvas/SettingsPanel/") + button + "/Label").c_str())->get<Text>()->text;
+  };
+  EXPECT_EQ(label("AntiAliasing"), "AUTO");
+  EXPECT_EQ(label("RenderScale"), "AUTO");
+  SettingMenu* menu = w.scene().find("Canvas/SettingsPanel")->get<SettingMenu>();
+  Settings& s = w.engine().settings();
+  const char* shadows[] = {"HIGH", "LOW", "OFF", "AUTO"};
+  for (int i = 0; i < 4; ++i) {
+    menu->CycleShadows();
+    EXPECT_EQ(label("Shadows"), shadows[i]);
+    EXPECT_EQ(s.getInt(GraphicsSettings::kShadowsKey), (i + 1) % 4);
+  }
+  const char* scales[] = {"100%", "75%", "50%", "AUTO"};
+  for (const char* want : scales) {
+    menu->CycleRenderScale();
+    EXPECT_EQ(label("RenderScale"), want);
+  }
+  menu->CycleAntiAliasing();
+  menu->CycleAntiAliasing();
+  EXPECT_EQ(label("AntiAliasing"), "OFF");
+  EXPECT_EQ(s.getInt(GraphicsSettings::kAntiAliasingKey), 2) << "stored, so the next run keeps it";
 }
 
 // The player's life as the HUD sees it: the stored "PlayerHealth" his Ped writes every frame.

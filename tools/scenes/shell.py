@@ -30,19 +30,34 @@ def title_scene():
                    [on("MenuController", "MenuController.ShowSettingMenu")], color=GREY),
             button("ExitButton", "EXIT", (0, 270), (520, 110),
                    [on("MenuController", "MenuController.ShowExitMenu")], color=RED),
-            panel("SettingsPanel", (900, 560), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume",
-                                                 "volumeText": "Canvas/SettingsPanel/VolumeValue"}], [
-                text("Heading", "SETTINGS", (0, -200), (800, 90), fs=64),
-                text("VolumeLabel", "Master volume", (-60, -80), (600, 60), fs=40),
-                text("VolumeValue", "100%", (300, -80), (160, 60), fs=40, color=(0.6, 0.85, 1, 1)),
-                {"name": "Volume", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (700, 60)),
+            panel("SettingsPanel", (1000, 860), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume",
+                                                  "volumeText": "Canvas/SettingsPanel/VolumeValue",
+                                                  "antiAliasingText": "Canvas/SettingsPanel/AntiAliasing/Label",
+                                                  "shadowsText": "Canvas/SettingsPanel/Shadows/Label",
+                                                  "renderScaleText": "Canvas/SettingsPanel/RenderScale/Label"}], [
+                text("Heading", "SETTINGS", (0, -350), (800, 90), fs=64),
+                text("VolumeLabel", "Master volume", (-60, -250), (600, 60), fs=40),
+                text("VolumeValue", "100%", (300, -250), (160, 60), fs=40, color=(0.6, 0.85, 1, 1)),
+                {"name": "Volume", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -170), (700, 60)),
                                                   {"type": "Slider", "value": 1.0, "minValue": 0.0, "maxValue": 1.0}]},
-                button("BackButton", "BACK", (0, 180), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])]),
+            ] + [
+                # Graphics: each button steps through its choices; AUTO suits the machine's renderer.
+                item for i, (name, label, op) in enumerate([
+                    ("AntiAliasing", "Anti-aliasing", "CycleAntiAliasing"),
+                    ("Shadows", "Shadows", "CycleShadows"),
+                    ("RenderScale", "Render scale", "CycleRenderScale")])
+                for item in (text(name + "Name", label, (-190, -60 + 115 * i), (460, 60), fs=40),
+                             button(name, "AUTO", (240, -60 + 115 * i), (300, 90),
+                                    [on("Canvas/SettingsPanel", "SettingMenu." + op)], color=GREY, fs=40))
+            ] + [
+                button("BackButton", "BACK", (0, 330), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])],
+                  color=(0.08, 0.1, 0.16, 1)),
             panel("ExitPanel", (900, 460), [{"type": "ExitDialog"}], [
                 text("Question", "Leave Harbor City?", (0, -120), (800, 90), fs=60),
                 button("YesButton", "YES", (-200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.Yes")], color=RED,
                        clicks=False),
-                button("NoButton", "NO", (200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.No")])]),
+                button("NoButton", "NO", (200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.No")])],
+                  color=(0.08, 0.1, 0.16, 1)),
         ]},
     ]}
 

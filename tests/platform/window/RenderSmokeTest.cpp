@@ -1,5 +1,6 @@
 // The game drawn for real: the title menu and the city, in a hidden window on the test's display, saved as
-// PNG files (kept in the test's folder, pictures/) and checked to hold a picture and the HUD's texts.
+// PNG files (kept in the test's folder, pictures/ and pictures-gles/) and checked to hold a picture and the HUD's
+// texts.
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
+#include "platform/window/SceneBuffer.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 namespace hc::test {
@@ -16,7 +18,8 @@ namespace {
 class RenderSmokeTest : public WindowTest {
  protected:
   std::filesystem::path keep(const std::string& name) {
-    auto d = std::filesystem::current_path() / "pictures";
+    // The desktop and the ES run go side by side: each keeps its own pictures.
+    auto d = std::filesystem::current_path() / (testOnGles() ? "pictures-gles" : "pictures");
     std::filesystem::create_directories(d);
     return d / name;
   }
@@ -42,6 +45,51 @@ TEST_F(RenderSmokeTest, TitleAndCityArePictures) {
     double n = static_cast<double>(p.rgb.size()), mean = sum / n;
     EXPECT_GT(std::sqrt(sq / n - mean * mean), 8.0);
   }
+}
+
+// The 3D view drawn at half the pixels with anti-aliasing (what a software renderer gets) and stretched
+// onto the full-size picture looks like the view drawn at full size.
+TEST_F(RenderSmokeTest, AScaledAntiAliasedViewLooksLikeTheFullOne) {
+  ASSERT_TRUE(load("Main"));
+  auto picture = [&](bool scaled) {
+    GLuint fbo = 0, color = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    SceneBuffer buffer;
+    if (scaled) {
+      EXPECT_TRUE(buffer.begin(kWidth / 2, kHeight / 2, 4));
+      window->renderer().render(world.scene(), RenderTarget::whole(kWidth / 2, kHeight / 2), 0.0f);
+      buffer.finish(kWidth, kHeight, fbo);
+    } else {
+      window->renderer().render(world.scene(), RenderTarget::whole(kWidth, kHeight), 0.0f);
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    buffer.release();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
+    Picture p{kWidth, kHeight, {}};
+    for (size_t i = 0; i < rgba.size(); i += 4) p.rgb.insert(p.rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    return p;
+  };
+  const Picture full = picture(false), scaled = picture(true);
+  EXPECT_GT(distinctColours(scaled), 200u) << "the scaled view is a picture, not a flat colour";
+  double diff = 0;
+  for (size_t i = 0; i < full.rgb.size(); ++i) diff += std::abs(int(full.rgb[i]) - int(scaled.rgb[i]));
+  EXPECT_LT(diff / static_cast<double>(full.rgb.size()), 12.0) << "the same view, only softer";
 }
 
 TEST_F(RenderSmokeTest, CityDrawsItsMeshesAndTheSky) {
