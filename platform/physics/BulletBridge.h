@@ -46,6 +46,7 @@ struct PhysicsEntry {
   glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
   uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
   bool shapeDirty = false;
+  bool awakeForStep = false;  // a static awake for the coming step (it joined or moved)
   // Body state mirrored from the component so that field writes take effect at the next step.
   float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
   bool kinematic = false, gravity = true, frozenRotation = false;
@@ -125,7 +126,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<uint32_t, std::unique_ptr<PhysicsEntry>> entries;
   std::vector<PhysicsEntry*> bodies, statics, characters;  // for the per-step sync (unordered)
   std::vector<Handle<Collider>> pending;                   // colliders waiting to join
-  std::vector<PhysicsEntry*> wokenStatics;                 // statics moved this step: asleep again after it
+  std::vector<uint32_t> wokenStatics;                      // statics awake for the coming step
   bool shapesDirty = false;                                // some body lost a part
   uint32_t nextId = 1;
   uint64_t stepCount = 0;
@@ -151,6 +152,8 @@ struct PhysicsWorld::Impl {
   void rebuildBodyShape(PhysicsEntry& e);
   void syncBody(PhysicsEntry& e, float dt);
   void syncStatic(PhysicsEntry& e);
+  void wakeForStep(PhysicsEntry& e);
+  void sleepStatics();
   void writeBack();
 };
 
