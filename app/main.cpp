@@ -128,6 +128,12 @@ int main(int argc, char** argv) {
   cfg.dataDir = o.dataDir;
   hc::Engine engine(cfg);
   hc::installServices(engine);
+  // The whole log of the run, debug lines too, in the data folder (the console shows less).
+  if (std::string logError; !fs::create_directories(o.dataDir, ec) && ec) {
+    engine.log().warn("no log file: " + ec.message());
+  } else if (!engine.log().setFile((o.dataDir / "harbor-city.log").string(), logError)) {
+    engine.log().warn("no log file: " + logError);
+  }
   hc::ContentLoader content(o.content, engine.log());
   engine.setContent(&content);
   hc::Console console(engine);

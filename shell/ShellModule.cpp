@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "shell/BackKey.h"
 #include "shell/DeathScreen.h"
 #include "shell/ExitDialog.h"
 #include "shell/HitFlash.h"
@@ -23,6 +24,7 @@ void registerShellComponents(ComponentRegistry& r) {
   r.add<SetPlayerPosition>("SetPlayerPosition");
   r.add<ScreenCap>("ScreenCap");
   r.add<DeathScreen>("DeathScreen");
+  r.add<BackKey>("BackKey");
   r.add<HitFlash>("HitFlash");
   StaticsRegistry::instance().add<SetPlayerPositionStatics>("SetPlayerPosition.playerLastPos",
                                                             &SetPlayerPositionStatics::playerLastPos);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/adsdk/AdSimulation.h"
 #include "platform/core/Engine.h"
@@ -76,7 +77,20 @@ void UiLayer::setScriptedAdverts(bool on) {
 void UiLayer::setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
 void UiLayer::setConsoleExecutor(std::function<std::string(const std::string&)> run) {
-  console_.setExecutor(std::move(run));
+  if (!run) {
+    console_.setExecutor(nullptr);
+    return;
+  }
+  console_.setExecutor([this, run = std::move(run)](const std::string& line) {
+    const bool paused = console_.isOpen();
+    if (paused) engine_.setTimeScale(heldSpeed_);
+    std::string answer = run(line);
+    if (paused && console_.isOpen()) {
+      heldSpeed_ = engine_.timeScale();
+      engine_.setTimeScale(0.0f);
+    }
+    return answer;
+  });
 }
 
 void UiLayer::setTouchControls(TouchControls::Mode mode) { touch_.setMode(mode, engine_.input()); }
@@ -225,10 +239,8 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
   // The console key opens and closes the console; its character is not typed.
   if (keyEvent && e.key.keysym.scancode == SDL_SCANCODE_GRAVE) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      console_.toggle();
+      setConsoleOpen(!console_.isOpen());
       swallowBackquote_ = true;
-      if (console_.isOpen()) engine_.input().releaseAll(KeySource::Keyboard);  // W held on opening stops walking
-      if (console_.isOpen() && window_) SDL_StartTextInput();
     }
     return true;
   }
@@ -237,14 +249,20 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
     return true;
   }
 
+  if (console_.isOpen()) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+      setConsoleOpen(false);
+      return true;
+    }
+    // Typing waits in a queue of its own and reaches the console's line one press at a time (feedTyping).
+    if (keyEvent || textEvent) {
+      if (backends_) typed_.push_back(e);
+      return true;
+    }
+  }
   if (backends_) ImGui_ImplSDL2_ProcessEvent(&e);
 
   if (console_.isOpen()) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
-      console_.setOpen(false);
-      return true;
-    }
-    if (keyEvent || textEvent) return true;
     const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
                        e.type == SDL_MOUSEWHEEL;
     if (mouse && ImGui::GetIO().WantCaptureMouse) return true;
@@ -326,10 +344,58 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
   if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
 }
 
+// The game stands still while the developer console is open; a command typed into it runs at the speed the
+// game had (a `wait` there plays on), and whatever speed it leaves is the one the game gets back.
+void UiLayer::setConsoleOpen(bool on) {
+  if (on == console_.isOpen()) return;
+  console_.setOpen(on);
+  if (on) {
+    engine_.input().releaseAll(KeySource::Keyboard);  // W held on opening stops walking
+    if (window_) SDL_StartTextInput();
+    heldSpeed_ = engine_.timeScale();
+    engine_.setTimeScale(0.0f);
+  } else {
+    feedTyping(true);
+    engine_.setTimeScale(heldSpeed_);
+  }
+}
+
+// Dear ImGui 1.86 reads the keys as they stand at each frame, so a Return pressed and let go within one
+// frame would never be seen, and characters typed after a Return in the same frame would land in the line
+// just submitted and be cleared with it. The queue hands over one change of each key per frame, stops
+// after a Return, and waits the frames the line takes to get the keyboard back after it. `all` empties
+// the queue (the console is closing).
+void UiLayer::feedTyping(bool all) {
+  if (!all && typingPause_ > 0) {
+    --typingPause_;
+    return;
+  }
+  typingPause_ = 0;
+  // Keys whose state changed in this frame: ImGui sees a key's state once a frame, so a second change of the
+  // same key waits for the next one.
+  SDL_Scancode changed[16];
+  size_t nchanged = 0;
+  while (!typed_.empty()) {
+    const SDL_Event e = typed_.front();
+    const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (!all && key && std::find(changed, changed + nchanged, e.key.keysym.scancode) != changed + nchanged) break;
+    typed_.pop_front();
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!key) continue;
+    if (nchanged < std::size(changed)) changed[nchanged++] = e.key.keysym.scancode;
+    const SDL_Keycode k = e.key.keysym.sym;
+    if (!all && e.type == SDL_KEYDOWN && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+      typingPause_ = kFramesToRefocus;
+      break;
+    }
+  }
+}
+
 void UiLayer::draw(int drawableW, int drawableH) {
   if (!ctx_ || drawableW <= 0 || drawableH <= 0) return;
   ImGui::SetCurrentContext(ctx_);
   ImGuiIO& io = ImGui::GetIO();
+  if (backends_ && (!typed_.empty() || typingPause_ > 0)) feedTyping(false);
   if (backends_) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -15,6 +15,7 @@
 // not reach the game as a touch.
 #include <SDL.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,8 @@ class UiLayer {
   enum class Owner { Adverts, Touch, Interface, World };
   enum class Phase { Down, Move, Up };
   static std::function<double()> wallClock();
+  void setConsoleOpen(bool on);
+  void feedTyping(bool all);
   bool createContext(std::string& error);
   bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
   glm::vec2 toScreen(int x, int y) const;
@@ -100,6 +103,10 @@ class UiLayer {
   };
   std::vector<PointerOwner> owners_;
   bool swallowBackquote_ = false;
+  std::deque<SDL_Event> typed_;  // keys and text for the open console, not yet handed to ImGui
+  float heldSpeed_ = 1.0f;       // the game speed the console's opening put aside
+  static constexpr int kFramesToRefocus = 2;  // frames the console's line needs to take the keyboard again
+  int typingPause_ = 0;
   bool advertWasUp_ = false;
   bool mouseSeen_ = false;  // the mouse has moved over the window: buttons light up under it
   glm::vec2 mouse_{0.0f};

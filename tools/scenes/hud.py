@@ -35,7 +35,20 @@ def death_canvas():
                    color=GREY, clicks=False)]}]}
 
 
+def back_key():
+    """Escape (a controller's Start) backs out of the topmost panel, else pauses the game."""
+    ways_back = [("ShopCanvas/ShopPanel", "ShopCanvas/ShopPanel/CloseButton"),
+                 ("BulletCanvas/Panel", "BulletCanvas/Panel/CloseButton"),
+                 ("ShopCanvas/AdOffer", "ShopCanvas/AdOffer/NoButton"),
+                 ("PauseCanvas/PausePanel", "PauseCanvas/PausePanel/ResumeButton")]
+    # Panels with no way back by Escape: the start overlay and the death screen want a real choice.
+    no_way_back = ["StartCanvas", "DeathCanvas/DeathPanel"]
+    return {"name": "BackKey", "components": [{
+        "type": "BackKey", "panels": [p for p, _ in ways_back] + no_way_back, "buttons": [b for _, b in ways_back],
+        "otherwise": "PauseCanvas/PauseButton"}]}
+
+
 def scene_objects(scene):
     if scene == "Main":
-        return [health_hud(), death_canvas()]
+        return [health_hud(), death_canvas(), back_key()]
     return None

@@ -21,6 +21,11 @@ def title_scene():
         {"name": "MenuController", "components": [
             {"type": "MenuController", "settingMenu": "Canvas/SettingsPanel", "exitMenu": "Canvas/ExitPanel"},
             {"type": "AudioSource", "clip": "click"}]},
+        # Escape backs out of the settings and exit panels, and at the main panel asks to leave.
+        {"name": "BackKey", "components": [{
+            "type": "BackKey", "panels": ["Canvas/SettingsPanel", "Canvas/ExitPanel"],
+            "buttons": ["Canvas/SettingsPanel/BackButton", "Canvas/ExitPanel/NoButton"],
+            "otherwise": "Canvas/ExitButton"}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}, stretch()], "children": [
             {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.05, 0.08, 0.14, 0.55]}]},
             text("Title", "HARBOR CITY", (0, -300), (1200, 160), fs=110),
