@@ -8,7 +8,9 @@ loads stays reviewable. Each area of the game owns one module here that adds its
   city.py        the city's ground, streets and buildings (when present)
   player.py      the player and the HUD (when present)
   population.py  pedestrians, traffic, gang members, animals (when present)
-  hud.py         the health bar, the hit flash and the death screen of the city
+  camera.py      the follow camera, the minimap and its marks, the gang's life bars
+  harbour.py     the boats and the slipway into the harbour
+  hud.py         the health bar, the hit flash, the death screen and the Escape key of the city
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), and may define `scenes() -> list of names` for scenes it creates.
 Run from anywhere: tools/scenes/build.py
@@ -20,7 +22,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "scenes")
-AREAS = ["shell", "city", "player", "population", "hud"]
+AREAS = ["shell", "city", "player", "population", "camera", "harbour", "hud"]
 
 def main():
     sys.path.insert(0, HERE)

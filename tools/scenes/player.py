@@ -98,11 +98,10 @@ def player():
         {"type": "AudioSource", "clip": "gunshot", "volume": 0.8},
     ] + player_life()
     children = [
-        # The aim camera comes first among the cameras the player carries: aim mode takes the first one.
+        # The aim camera is the one camera the player carries (aim mode takes the first); the follow camera
+        # ("Main Camera", tools/scenes/camera.py) follows him from outside.
         {"name": "AimCamera", "tag": "MainCamera", "position": [0.75, 2.1, -3.2], "rotation": [0, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 1500}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3.4, -6.5], "rotation": [14, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500}]},
         # The aiming ray that marks the enemy ahead.
         {"name": "GunRay", "components": [{"type": "CastGunRay"}]},
     ]
