@@ -124,7 +124,7 @@ void Combat::aimAt() {
   hit = *h;
   Object* target = aim::struck(hit);
   if (!haveGun || !target || !(target->compareTag("Enemy") || target->compareTag("Car"))) return;
-  log().info("Raycast Done");
+  log().debug("Raycast Done");  // every frame the aim is on a target
   Camera* cam = CCamera.get();
   Object* cross = targetImage.get();
   RectTransform* rt = cross ? cross->get<RectTransform>() : nullptr;
