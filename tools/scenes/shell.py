@@ -89,7 +89,11 @@ def main_shell_objects():
          "children": [
             {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
             text("Heading", "HARBOR CITY", (0, -220), (1200, 140), fs=100),
-            text("Hint", "W A S D to walk", (0, -110), (1200, 60), fs=40, color=(0.85, 0.9, 1, 1)),
+            # The real controls, as a newcomer needs them.
+            text("Hint", "W and S walk, A and D turn   |   HIT attacks, AIM aims (the mouse turns), SHOP buys weapons",
+                 (0, -120), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1)),
+            text("Hint2", "Escape pauses   |   Return saves a screenshot   |   a game controller works too",
+                 (0, -65), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1)),
             button("StartButton", "START", (0, 60), (520, 130), [on("StartCanvas", "StartupCanvas.StartGame")])]},
     ]
 
