@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,9 +17,9 @@ namespace hc {
 
 namespace {
 
-constexpr float kLongestFrame = 0.1f;
-constexpr int kSceneSamples =
-    4;  // anti-aliasing of the 3D view  // a stall (a dragged window, a breakpoint) is not replayed as one step
+constexpr float kLongestFrame = 0.1f;   // a stall (a dragged window, a breakpoint) is not replayed as one step
+constexpr int kSceneSamples = 4;        // anti-aliasing of the 3D view
+constexpr double kNoticeSeconds = 2.5;  // how long "Saved NAME" stays on screen
 
 struct ContextKind {
   int major, minor, profile, samples;
@@ -96,7 +97,8 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   updateDrawableSize();
   capture_ = std::make_unique<GlCapture>([this] { return glm::ivec2(drawW_, drawH_); },
                                          [this](const RenderTarget& t) { drawPicture(t); });
-  engine_.setService<Screenshots>(capture_.get());
+  noticed_.window = this;
+  engine_.setService<Screenshots>(&noticed_);
 
   ui_ = std::make_unique<UiLayer>(engine_);
   std::string uiError;
@@ -107,6 +109,9 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = GraphicsSettings::isSoftwareRenderer(glRenderer);
   const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
+  // A scene load holds the window still for a moment (the city's navigation is baked as it starts): the
+  // loading screen is drawn at each step of it.
+  engine_.setLoadProgress([this](const std::string& scene, float done) { showLoading(scene, done); });
   engine_.log().info(std::string("window ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + glRenderer +
                      (vsync_ ? ", vsync" : "") + (software_ ? " (a software renderer)" : "") + "; anti-aliasing " +
@@ -117,8 +122,9 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
 }
 
 void GameWindow::close() {
-  if (capture_ && engine_.service<Screenshots>() == capture_.get()) engine_.setService<Screenshots>(nullptr);
+  if (engine_.service<Screenshots>() == &noticed_) engine_.setService<Screenshots>(nullptr);
   if (context_) {
+    engine_.setLoadProgress(nullptr);
     SDL_GL_MakeCurrent(window_, context_);
     if (ui_) ui_->shutdown();
     ui_.reset();
@@ -168,28 +174,64 @@ void GameWindow::updateDrawableSize() {
 
 void GameWindow::pollEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-      engine_.quit();
-      continue;
-    }
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-      updateDrawableSize();
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      if (e.key.keysym.sym == SDLK_F11) {
-        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
-        continue;
-      }
-      if (e.key.keysym.sym == SDLK_F3) {
-        stats_.toggle();
-        continue;
-      }
-    }
-    if (ui_ && ui_->handleEvent(e)) continue;
-    feedInput(e, engine_.input(), winW_, winH_);
+  while (SDL_PollEvent(&e)) pending_.push_back(e);
+  SDL_Scancode changed[32];
+  size_t nchanged = 0;
+  while (!pending_.empty()) {
+    const SDL_Event next = pending_.front();
+    const bool key = (next.type == SDL_KEYDOWN || next.type == SDL_KEYUP) && !next.key.repeat;
+    if (key && std::find(changed, changed + nchanged, next.key.keysym.scancode) != changed + nchanged) break;
+    pending_.pop_front();
+    if (key && nchanged < std::size(changed)) changed[nchanged++] = next.key.keysym.scancode;
+    handleEvent(next);
   }
   pollControllers(engine_.input());
+}
+
+void GameWindow::handleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    engine_.quit();
+    return;
+  }
+  if (e.type == SDL_WINDOWEVENT &&
+      (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+    updateDrawableSize();
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    if (e.key.keysym.sym == SDLK_F11) {
+      setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+      return;
+    }
+    if (e.key.keysym.sym == SDLK_F3) {
+      stats_.toggle();
+      return;
+    }
+  }
+  if (ui_ && ui_->handleEvent(e)) return;
+  feedInput(e, engine_.input(), winW_, winH_);
+}
+
+void GameWindow::showLoading(const std::string& scene, float done) {
+  if (!ui_ || inUiDraw_) return;
+  if (done >= 1.0f) {
+    ui_->setLoading("", 0.0f);
+    return;
+  }
+  ui_->setLoading(scene, done);
+  drawFrame();
+}
+
+bool GameWindow::captureWithNotice(const std::filesystem::path& file, int supersize, std::string& error) {
+  const bool slow = supersize > 1;
+  const std::string name = file.filename().string();
+  // The notice is drawn before the window stands still, unless the interface is itself drawing (a capture
+  // asked for from the in-game console).
+  if (slow && ui_ && !inUiDraw_) {
+    ui_->setNotice("Saving " + name + "...", -1.0);
+    drawFrame();
+  }
+  const bool saved = capture_->capture(file, supersize, error);
+  if (slow && ui_) ui_->setNotice(saved ? "Saved " + name : "Not saved: " + error, kNoticeSeconds);
+  return saved;
 }
 
 void GameWindow::frame(float dt) {

@@ -7,6 +7,8 @@
 // F11 toggles fullscreen, F3 the statistics; closing the window quits the game.
 #include <SDL.h>
 
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,14 +63,20 @@ class GameWindow {
   int drawableHeight() const { return drawH_; }
   GlRenderer& renderer() { return renderer_; }
   GlCapture& screenshots() { return *capture_; }
+  // The screenshot service the game uses: a supersized capture, which holds the window still for seconds,
+  // says "Saving NAME..." on screen before it starts and "Saved NAME" after it.
+  bool captureWithNotice(const std::filesystem::path& file, int supersize, std::string& error);
   StatsOverlay& stats() { return stats_; }
   bool hasUserInterface() const { return ui_ != nullptr; }
+  UiLayer* userInterface() { return ui_.get(); }
   void setFullscreen(bool on);
   // Resizes the window (screen coordinates); the screen and the pictures follow from the next frame.
   void resize(int width, int height);
 
  private:
   void pollEvents();
+  void handleEvent(const SDL_Event& e);
+  void showLoading(const std::string& scene, float done);
   // Draws and swaps; returns the moment the frame's work was done, before the swap waited.
   uint64_t drawFrame();
   void updateDrawableSize();
@@ -87,6 +95,15 @@ class GameWindow {
   bool software_ = false;  // drawn on the processor (Mesa's llvmpipe): the automatic settings spare it
   StatsOverlay stats_;
   std::unique_ptr<GlCapture> capture_;
+  struct NoticedScreenshots : Screenshots {
+    GameWindow* window = nullptr;
+    bool capture(const std::filesystem::path& file, int supersize, std::string& error) override {
+      return window->captureWithNotice(file, supersize, error);
+    }
+  } noticed_;
+  // Events that arrived while the window stood still (a long capture) and changed a key twice: the second
+  // change of a key waits for the next frame, so a press and its release are both seen.
+  std::deque<SDL_Event> pending_;
   std::unique_ptr<UiLayer> ui_;
   uint64_t lastCounter_ = 0, lastFrameStart_ = 0;
 };

@@ -55,6 +55,7 @@ UiLayer::UiLayer(Engine& engine)
       // frame step caps) do not stretch a five-second video. Scripted runs switch to the engine's real time,
       // whose fixed frames keep advert timing repeatable.
       clock_(wallClock()),
+      noticeClock_(wallClock()),
       console_(engine.log()),
       ads_([this] { return clock_(); }),
       labels_(engine) {}
@@ -341,7 +342,41 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
   drawUi(layout_, dl, hudFont_, pointer_.pressedButton(), hovered);
   labels_.draw(dl, hudFont_, size.y, labelScale);
   ads_.draw(dl, hudFont_, size);
+  if (!forPicture) drawNotice(dl, size);
+  if (!forPicture) drawLoading(dl, size);
   if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
+}
+
+void UiLayer::drawLoading(ImDrawList& dl, glm::vec2 size) {
+  if (loading_.empty()) return;
+  const float s = size.y / 1080.0f;
+  dl.AddRectFilled({0, 0}, {size.x, size.y}, IM_COL32(10, 14, 24, 255));
+  const ScreenRect title{0, size.y * 0.38f, size.x, 110.0f * s};
+  drawText(dl, hudFont_, 72.0f * s, title, "Loading " + loading_ + "...", 1, IM_COL32(255, 255, 255, 255), true);
+  const float w = 900.0f * s, h = 26.0f * s, x = (size.x - w) * 0.5f, y = size.y * 0.55f;
+  dl.AddRectFilled({x, y}, {x + w, y + h}, IM_COL32(255, 255, 255, 50), h * 0.5f);
+  const float done = std::clamp(loadingDone_, 0.0f, 1.0f);
+  if (done > 0.0f) dl.AddRectFilled({x, y}, {x + w * done, y + h}, IM_COL32(80, 170, 255, 255), h * 0.5f);
+  const ScreenRect step{0, y + 50.0f * s, size.x, 60.0f * s};
+  drawText(dl, hudFont_, 36.0f * s, step, done < 0.7f ? "Building the streets" : "Laying out the walkways", 1,
+           IM_COL32(190, 200, 220, 255), true);
+}
+
+void UiLayer::setNotice(std::string text, double seconds) {
+  notice_ = std::move(text);
+  noticeUntil_ = seconds < 0 ? -1.0 : noticeClock_() + seconds;
+}
+
+void UiLayer::drawNotice(ImDrawList& dl, glm::vec2 size) {
+  if (notice_.empty()) return;
+  if (noticeUntil_ >= 0 && noticeClock_() > noticeUntil_) {
+    notice_.clear();
+    return;
+  }
+  const float s = size.y / 1080.0f;
+  const ScreenRect r{size.x * 0.5f - 420.0f * s, size.y - 190.0f * s, 840.0f * s, 76.0f * s};
+  dl.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(0, 0, 0, 190), 18.0f * s);
+  drawText(dl, hudFont_, 40.0f * s, r, notice_, 1, IM_COL32(255, 255, 255, 255), true);
 }
 
 // The game stands still while the developer console is open; a command typed into it runs at the speed the

@@ -30,6 +30,7 @@
 
 struct ImGuiContext;
 struct ImFont;
+struct ImDrawList;
 
 namespace hc {
 
@@ -65,6 +66,18 @@ class UiLayer {
   // Real seconds for the adverts' timing (default: the wall clock).
   void setClock(std::function<double()> clock);
 
+  // A short line at the bottom of the screen ("Saving Screen3.png...") for `seconds` of real time (a
+  // negative time: until replaced). It is left out of pictures.
+  void setNotice(std::string text, double seconds);
+  const std::string& notice() const { return notice_; }
+  // The loading screen over everything while a scene loads: its name and how far the load is (0 to 1);
+  // an empty name takes it away.
+  void setLoading(std::string scene, float done) {
+    loading_ = std::move(scene);
+    loadingDone_ = done;
+  }
+  bool loadingShown() const { return !loading_.empty(); }
+
   ConsoleOverlay& console() { return console_; }
   AdOverlay& adverts() { return ads_; }
   TouchControls& touchControls() { return touch_; }
@@ -76,6 +89,8 @@ class UiLayer {
   static std::function<double()> wallClock();
   void setConsoleOpen(bool on);
   void feedTyping(bool all);
+  void drawNotice(ImDrawList& dl, glm::vec2 size);
+  void drawLoading(ImDrawList& dl, glm::vec2 size);
   bool createContext(std::string& error);
   bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
   glm::vec2 toScreen(int x, int y) const;
@@ -89,6 +104,7 @@ class UiLayer {
   ImFont* hudFont_ = nullptr;
   ImFont* consoleFont_ = nullptr;
   std::function<double()> clock_;
+  std::function<double()> noticeClock_;  // notices last real seconds, scripted or not
 
   UiLayout layout_;
   UiPointer pointer_;
@@ -103,8 +119,12 @@ class UiLayer {
   };
   std::vector<PointerOwner> owners_;
   bool swallowBackquote_ = false;
-  std::deque<SDL_Event> typed_;  // keys and text for the open console, not yet handed to ImGui
-  float heldSpeed_ = 1.0f;       // the game speed the console's opening put aside
+  std::string notice_;
+  std::string loading_;
+  float loadingDone_ = 0.0f;
+  double noticeUntil_ = 0.0;                  // on the wall clock; below 0: until replaced
+  std::deque<SDL_Event> typed_;               // keys and text for the open console, not yet handed to ImGui
+  float heldSpeed_ = 1.0f;                    // the game speed the console's opening put aside
   static constexpr int kFramesToRefocus = 2;  // frames the console's line needs to take the keyboard again
   int typingPause_ = 0;
   bool advertWasUp_ = false;

@@ -6,10 +6,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screenshot.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
 #include "platform/window/SceneBuffer.h"
+#include "platform/window/UiLayer.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 namespace hc::test {
@@ -90,6 +92,23 @@ TEST_F(RenderSmokeTest, AScaledAntiAliasedViewLooksLikeTheFullOne) {
   double diff = 0;
   for (size_t i = 0; i < full.rgb.size(); ++i) diff += std::abs(int(full.rgb[i]) - int(scaled.rgb[i]));
   EXPECT_LT(diff / static_cast<double>(full.rgb.size()), 12.0) << "the same view, only softer";
+}
+
+// A supersized screenshot holds the window still for a while: the game's capture says so on screen before
+// and after, and the notice stays out of the picture.
+TEST_F(RenderSmokeTest, ASupersizedScreenshotSaysSavingAndSaved) {
+  ASSERT_TRUE(load("Main"));
+  UiLayer* ui = window->userInterface();
+  ASSERT_TRUE(ui);
+  std::string error;
+  Screenshots* shots = world.engine().service<Screenshots>();
+  ASSERT_TRUE(shots);
+  ASSERT_TRUE(shots->capture(file("Screen7.png"), 2, error)) << error;
+  EXPECT_EQ(ui->notice(), "Saved Screen7.png");
+  EXPECT_EQ(readPng(file("Screen7.png")).width, 2 * kWidth);
+  EXPECT_FALSE(shots->capture(file("Screen8.png"), 99, error));
+  EXPECT_EQ(ui->notice().rfind("Not saved: supersize must be", 0), 0u) << ui->notice();
+  EXPECT_FALSE(ui->loadingShown()) << "the loading screen went once the city was live";
 }
 
 TEST_F(RenderSmokeTest, CityDrawsItsMeshesAndTheSky) {
