@@ -12,8 +12,9 @@ def health_hud():
                                                 {"type": "HitFlash", "flash": "HealthHUD/Flash"}], "children": [
         # The flash comes first, so it is drawn under the bar; it is only active while it shows.
         {"name": "Flash", "components": [stretch(), {"type": "Image", "color": [0.85, 0.05, 0.05, 0.0]}]},
-        text("HealthLabel", "HEALTH", (75, 128), (150, 40), fs=30, amin=(0, 0), color=(1, 0.75, 0.75, 1)),
-        {"name": "Health", "components": [rect((0, 0), (0, 0), (320, 128), (300, 34)),
+        # Beside the cash, clear of the minimap under it.
+        text("HealthLabel", "HEALTH", (450, 62), (150, 40), fs=30, amin=(0, 0), color=(1, 0.75, 0.75, 1)),
+        {"name": "Health", "components": [rect((0, 0), (0, 0), (680, 62), (300, 34)),
                                           {"type": "Slider", "value": 100, "minValue": 0, "maxValue": 100,
                                            "interactable": False, "handle": False, "fillColor": [0.9, 0.2, 0.2, 1]}]},
     ]}
