@@ -114,7 +114,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
 
 PhysicsWorld::Impl::~Impl() {
   contacts.quiet = true;
-  for (auto& [id, e] : entries) {
+  for (auto& e : entries) {
+    if (!e) continue;
     if (btRigidBody* b = e->rigid())
       world->removeRigidBody(b);
     else
@@ -124,12 +125,23 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsEntry& PhysicsWorld::Impl::addEntry(Kind kind) {
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries.size());
+    entries.emplace_back();
+    generations.push_back(0);
+  }
+  // Generations 1 to 4095: an id is never 0, which means none.
+  generations[slot] = generations[slot] % ((1u << (32 - kSlotBits)) - 1) + 1;
   auto e = std::make_unique<PhysicsEntry>();
-  e->id = nextId++;
+  e->id = (generations[slot] << kSlotBits) | slot;
   e->kind = kind;
   e->world = this;
   PhysicsEntry& ref = *e;
-  entries[ref.id] = std::move(e);
+  entries[slot] = std::move(e);
   auto& list = kind == Kind::Body ? bodies : kind == Kind::Character ? characters : statics;
   ref.listIndex = list.size();
   list.push_back(&ref);
@@ -212,7 +224,8 @@ void PhysicsWorld::Impl::removeEntry(uint32_t id, bool deliverExits) {
     list[i]->listIndex = i;
     list.pop_back();
   }
-  entries.erase(id);
+  entries[id & kSlotMask].reset();
+  freeSlots.push_back(id & kSlotMask);
 }
 
 void PhysicsWorld::Impl::flushPending() {
