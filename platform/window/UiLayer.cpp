@@ -202,7 +202,7 @@ bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
       owner = Owner::Adverts;
     else if (pointer_.down(id, p, layout_))
       owner = Owner::Interface;
-    else if (touch_.pointerDown(id, p, screen_, input))
+    else if (touchInPlay() && touch_.pointerDown(id, p, screen_, input))
       owner = Owner::Touch;
     owners_.push_back({id, owner});
     return owner != Owner::World;
@@ -318,7 +318,10 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     Screen& screen = Screen::of(engine_);
     screen.width = static_cast<int>(size.x);
     screen.height = static_cast<int>(size.y);
-    screen.touchControls = touch_.visible();
+    const bool inPlay = touchInPlay();
+    screen.touchControls = touch_.visible() && inPlay;
+    if (!inPlay && touchWasInPlay_) touch_.releaseAll(input);  // a finger on the pad as the game pauses
+    touchWasInPlay_ = inPlay;
     ads_.update();
     // A full-screen advert takes the keyboard and the screen: whatever was held lets go, as when a phone
     // shows another app, so nothing stays stuck down after it closes.
@@ -336,7 +339,7 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     layout_ = UiLayout();
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-  touch_.draw(dl, hudFont_, size);
+  if (touchInPlay()) touch_.draw(dl, hudFont_, size);
   const Button* hovered = mouseSeen_ && !forPicture && !ads_.fullScreenUp() ? layout_.buttonAt(mouse_) : nullptr;
   if (hovered && !hovered->pressable()) hovered = nullptr;
   drawUi(layout_, dl, hudFont_, pointer_.pressedButton(), hovered);
@@ -360,6 +363,14 @@ void UiLayer::drawLoading(ImDrawList& dl, glm::vec2 size) {
   const ScreenRect step{0, y + 50.0f * s, size.x, 60.0f * s};
   drawText(dl, hudFont_, 36.0f * s, step, done < 0.7f ? "Building the streets" : "Laying out the walkways", 1,
            IM_COL32(190, 200, 220, 255), true);
+}
+
+// The pad and pedals belong to play: not on the title (no player there), not under the pause panel, the
+// shop or the start overlay (the game stands still behind them).
+bool UiLayer::touchInPlay() {
+  if (engine_.timeScale() <= 0.0f) return false;
+  Scene* s = engine_.scene();
+  return s && (s->findWithTag("Player") || inCar());
 }
 
 void UiLayer::setNotice(std::string text, double seconds) {

@@ -96,6 +96,7 @@ class UiLayer {
   glm::vec2 toScreen(int x, int y) const;
   void buildFrame(glm::vec2 size, bool forPicture, float labelScale);
   bool inCar();
+  bool touchInPlay();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -128,6 +129,7 @@ class UiLayer {
   static constexpr int kFramesToRefocus = 2;  // frames the console's line needs to take the keyboard again
   int typingPause_ = 0;
   bool advertWasUp_ = false;
+  bool touchWasInPlay_ = false;
   bool mouseSeen_ = false;  // the mouse has moved over the window: buttons light up under it
   glm::vec2 mouse_{0.0f};
 };
