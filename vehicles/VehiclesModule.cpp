@@ -25,6 +25,9 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<ObjectRotation>("ObjectRotation");
   r.add<UIWaypoint>("UIWaypoint");
   r.add<MoxWheelCamera>("MoxWheelCamera");
+
+  StaticsRegistry::instance().add<SmoothCameraAdvancedStatics>("SmoothCameraAdvanced.instance",
+                                                               &SmoothCameraAdvancedStatics::instance);
 }
 
 }  // namespace hc

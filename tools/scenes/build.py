@@ -10,6 +10,7 @@ loads stays reviewable. Each area of the game owns one module here that adds its
   population.py  pedestrians, traffic, gang members, animals (when present)
   camera.py      the follow camera, the minimap and its marks, the gang's life bars
   harbour.py     the boats and the slipway into the harbour
+  missions.py    the mission chain's markers in the city, and the mission scenes
   jobs.py        the taxi and ambulance jobs, and the car and water missions (when present)
   hud.py         the health bar, the hit flash, the death screen and the Escape key of the city
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
@@ -23,7 +24,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "scenes")
-AREAS = ["shell", "city", "player", "population", "camera", "harbour", "jobs", "hud"]
+AREAS = ["shell", "city", "player", "population", "camera", "harbour", "missions", "jobs", "hud"]
 
 def main():
     sys.path.insert(0, HERE)
