@@ -26,8 +26,7 @@ void registerShellComponents(ComponentRegistry& r) {
   r.add<DeathScreen>("DeathScreen");
   r.add<BackKey>("BackKey");
   r.add<HitFlash>("HitFlash");
-  StaticsRegistry::instance().add<SetPlayerPositionStatics>("SetPlayerPosition.playerLastPos",
-                                                            &SetPlayerPositionStatics::playerLastPos);
+  StaticsRegistry::instance().add<SetPlayerPositionStatics>("SetPlayerPosition");
 }
 
 }  // namespace hc

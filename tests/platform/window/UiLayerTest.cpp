@@ -325,6 +325,20 @@ TEST_F(Layer, TheWalkingPadBelongsToPlay) {
   ui.draw(kW, kH);
   w.step();
   EXPECT_FALSE(w.engine().input().key(Key::W)) << "a finger on the pad lets go as the game pauses";
+
+TEST_F(Layer, TouchControlsDriveWhileTheGameSaysThePlayerDrives) {
+  TouchControls& touch = ui.touchControls();
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Walking);
+  w.engine().input().setDriving(true);
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Driving);
+  ASSERT_TRUE(w.load("Title"));
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Driving) << "a scene load keeps what the game set";
+  w.engine().input().setDriving(false);
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Walking);
 }
 
 }  // namespace
