@@ -249,7 +249,8 @@ std::vector<std::string> Console::run(std::string_view line) {
   if (w.empty() && splitError.empty()) return out;
   uint64_t from = engine_.log().next();
   std::string a = splitError.empty() ? answer(w) : err(splitError);
-  for (const LogLine& l : engine_.log().since(from)) out.push_back("log " + l.text);
+  for (const LogLine& l : engine_.log().since(from))
+    if (engine_.log().echo().shows(l)) out.push_back("log " + l.text);
   if (a.rfind("ok", 0) != 0) allOk_ = false;
   out.push_back(std::move(a));
   return out;
@@ -312,6 +313,18 @@ std::span<const Console::Command> Console::commands() {
        [](Console& c, const Words& w) { return c.doKey(w, false); }},
       {"load", "load SCENE", 1, 1, "load a scene and run its first frame",
        [](Console& c, const Words& w) { return c.doLoad(w[1]); }},
+      {"log", "log off|on|PATTERN", 1, 1,
+       "which log lines are echoed: none, all but the per-frame debug lines (the default), or only those "
+       "containing PATTERN (debug lines too); every line still goes to the log file",
+       [](Console& c, const Words& w) {
+         Log::EchoFilter f;
+         if (w[1] == "off")
+           f.mode = Log::EchoFilter::Mode::Off;
+         else if (w[1] != "on")
+           f.mode = Log::EchoFilter::Mode::Matching, f.pattern = w[1];
+         c.engine_.log().setEcho(f);
+         return ok();
+       }},
       {"move", "move OBJECT X Y Z", 4, 4, "put the object at a world position",
        [](Console& c, const Words& w) { return c.doMove(w); }},
       {"pref", "pref get KEY int|float|string | pref set KEY int|float|string VALUE | pref flush", 1, kAnyWords,

@@ -38,6 +38,7 @@ const char* kUsage =
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
     "  --draw-every N     in a window, draw one frame in N (a scripted run that nobody watches; default 1)\n"
+    "  --gles             draw through an OpenGL ES 3.0 context, as a phone does\n"
     "  --help             this text\n";
 
 struct Options {
@@ -49,6 +50,7 @@ struct Options {
   std::string scene = "Title";
   int width = 1280, height = 720;
   int drawEvery = 1;
+  bool gles = false;
 };
 
 int usage(const std::string& problem) {
@@ -123,6 +125,8 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !parseCount(v, 160, 16384, n)) return usage(a + " needs a size in pixels (160 to 16384)");
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--draw-every") {
       const char* v = value();
       if (!v || !parseCount(v, 1, 1000, n)) return usage("--draw-every needs a count of frames (1 to 1000)");
@@ -148,6 +152,12 @@ int main(int argc, char** argv) {
   cfg.dataDir = o.dataDir;
   hc::Engine engine(cfg);
   hc::installServices(engine);
+  // The whole log of the run, debug lines too, in the data folder (the console shows less).
+  if (std::string logError; !fs::create_directories(o.dataDir, ec) && ec) {
+    engine.log().warn("no log file: " + ec.message());
+  } else if (!engine.log().setFile((o.dataDir / "harbor-city.log").string(), logError)) {
+    engine.log().warn("no log file: " + logError);
+  }
   hc::ContentLoader content(o.content, engine.log());
   engine.setContent(&content);
   hc::Console console(engine);
@@ -198,6 +208,7 @@ int main(int argc, char** argv) {
     wo.width = o.width;
     wo.height = o.height;
     wo.drawEvery = o.drawEvery;
+    wo.gles = o.gles;
     std::string error;
     if (window.open(wo, error)) {
       // Sound through the audio device once there is a window; without one the game stays silent.

@@ -1,6 +1,7 @@
 #include "economy/Item.h"
 
 #include "economy/GeneralNumber.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
 
@@ -9,7 +10,7 @@ namespace hc {
 void Item::describe(TypeBuilder<Item>& t) {
   t.field("buyButton", &Item::buyButton).field("selectButton", &Item::selectButton);
   t.field("lockImage", &Item::lockImage).field("price", &Item::price).field("priceText", &Item::priceText);
-  t.field("canShoot", &Item::canShoot);
+  t.field("canShoot", &Item::canShoot).field("selectLabel", &Item::selectLabel).field("noCashNote", &Item::noCashNote);
   t.op("BuyItem", &Item::BuyItem).op("SelectItem", &Item::SelectItem);
 }
 
@@ -25,33 +26,54 @@ void setPressable(const ObjectHandle& h, bool on) {
 
 bool Item::selected() const { return settings().getString("SelectedItem") == object().name(); }
 
-void Item::start() {
-  if (Text* t = priceText.get()) t->text = generalNumber(price);
-  bool bought = settings().getInt(object().name()) == 1;
-  setActive(lockImage, false);
-  setActive(buyButton, !bought);
-  setActive(selectButton, bought);
-  // Whether the cash covers the price is judged once, when the shop first opens in this scene.
-  setPressable(buyButton, price <= settings().getFloat("TotalCash"));
-  setPressable(selectButton, !selected());
+bool Item::affordable() const { return price <= settings().getFloat("TotalCash"); }
+
+bool Item::bought() const { return settings().getInt(object().name()) == 1; }
+
+// Whether the cash covers the price and which item is chosen can change at any moment (a purchase, cash
+// picked up, another scene's shop), so the buttons follow them every frame the shop is shown.
+void Item::refresh() {
+  const bool own = bought(), chosen = selected(), covered = affordable();
+  setPressable(buyButton, covered);
+  setPressable(selectButton, !chosen);
+  setActive(noCashNote, !own && !covered);
+  if (Text* t = selectLabel.get()) {
+    const char* label = chosen ? "EQUIPPED" : "SELECT";
+    if (t->text != label) t->text = label;
+  }
 }
 
-void Item::update() { setPressable(selectButton, !selected()); }
+void Item::start() {
+  if (Text* t = priceText.get()) t->text = generalNumber(price);
+  const bool own = bought();
+  setActive(lockImage, false);
+  setActive(buyButton, !own);
+  setActive(selectButton, own);
+  refresh();
+}
+
+void Item::update() { refresh(); }
 
 void Item::SelectItem() {
   settings().setString("SelectedItem", object().name());
   setPressable(selectButton, false);
+  if (Text* t = selectLabel.get()) t->text = "EQUIPPED";
 }
 
 void Item::BuyItem() {
-  float cash = settings().getFloat("TotalCash");
-  if (cash >= price) {
-    settings().setFloat("TotalCash", cash - price);
-    settings().setInt(object().name(), 1);
-    setActive(buyButton, false);
-    setActive(selectButton, true);
+  const float cash = settings().getFloat("TotalCash");
+  if (cash < price) {
+    log().info("not enough cash for " + object().name() + ": " + generalNumber(price) + " needed, " +
+               generalNumber(cash) + " held");
+    setActive(noCashNote, true);
+    return;
   }
-  // A gun's stock is set on every press of Buy, whether or not the press bought anything.
+  settings().setFloat("TotalCash", cash - price);
+  settings().setInt(object().name(), 1);
+  setActive(buyButton, false);
+  setActive(selectButton, true);
+  setActive(noCashNote, false);
+  // A gun comes with its stock: set to 20, not added to.
   if (canShoot) settings().setInt("Bullets", kGunStock);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One entry of the weapon shop. Its object's name ("Item1" ... "Item5") is the item's key: the stored int
 // under that name is 1 once the item is bought, and "SelectedItem" holds the name of the chosen one.
-// Buy spends cash and unlocks the item for good; Select makes it the player's weapon.
+// Buy spends cash and unlocks the item for good (a gun comes with its stock of bullets); Select makes it
+// the player's weapon. A Buy the cash does not cover is unpressable, judged every frame, and says so.
 #include "platform/core/Component.h"
 #include "platform/ui/Widgets.h"
 
@@ -16,7 +17,9 @@ class Item : public Component {
   ObjectHandle lockImage;
   float price = 0.0f;
   Handle<Text> priceText;
-  bool canShoot = false;  // a gun: buying it sets the bullet stock
+  bool canShoot = false;     // a gun: buying it sets the bullet stock
+  Handle<Text> selectLabel;  // the Select button's label: "EQUIPPED" while the item is the chosen one
+  ObjectHandle noCashNote;   // shown while the item is not bought and the cash does not cover it
 
   void start() override;
   void update() override;
@@ -27,6 +30,9 @@ class Item : public Component {
 
  private:
   bool selected() const;
+  bool affordable() const;
+  bool bought() const;
+  void refresh();
 };
 
 }  // namespace hc

@@ -14,7 +14,7 @@ void CastGunRay::lateUpdate() {
   // The collider's own object: an enemy's weapon or trigger does not count, the enemy's body does.
   Object* target = hit.object.get();
   if (!target || !target->compareTag("Enemy")) return;
-  log().info("Enemy Detected");
+  log().debug("Enemy Detected");  // every frame the aim is on an enemy
   t.lookAt(target->transform().position());
   target->sendMessage("ShowTargetPointer");
 }

@@ -124,7 +124,7 @@ void Combat::aimAt() {
   hit = *h;
   Object* target = aim::struck(hit);
   if (!haveGun || !target || !(target->compareTag("Enemy") || target->compareTag("Car"))) return;
-  log().info("Raycast Done");
+  log().debug("Raycast Done");  // every frame the aim is on a target
   Camera* cam = CCamera.get();
   Object* cross = targetImage.get();
   RectTransform* rt = cross ? cross->get<RectTransform>() : nullptr;
@@ -136,7 +136,12 @@ void Combat::aimAt() {
 void Combat::turnByFinger() {
   // Not scaled by time: a drag turns the player even while the game is paused.
   const Input& in = input();
-  if (in.touchCount() < 1) return;
+  if (in.touchCount() < 1) {
+    // No finger down: the mouse turns the aim as it moves (the axis reads 0.1 a pixel).
+    if (const float mx = in.axis("Mouse X"); mx != 0.0f)
+      if (Object* p = player.get()) p->transform().rotate({0, mx * kMouseTurnDegrees, 0});
+    return;
+  }
   const Touch& first = in.touch(0);
   if (first.phase != TouchPhase::Moved) return;
   if (Object* p = player.get()) p->transform().rotate({0, first.deltaPosition.x, 0});

@@ -19,11 +19,12 @@ bool isGun(Weapon w);
 
 class Combat : public Component {
  public:
-  ObjectHandle CUI;           // the aim-mode overlay
-  ObjectHandle targetImage;   // the crosshair
-  ObjectHandle bullets;       // the bullet counter (it carries a text)
-  Handle<Camera> CCamera;     // the aim camera: the first camera among the player's children
-  Handle<Camera> mainCamera;  // the follow camera: the one named "Main Camera"
+  static constexpr float kMouseTurnDegrees = 2.0f;  // per unit of "Mouse X": 0.2 degrees a pixel
+  ObjectHandle CUI;                                 // the aim-mode overlay
+  ObjectHandle targetImage;                         // the crosshair
+  ObjectHandle bullets;                             // the bullet counter (it carries a text)
+  Handle<Camera> CCamera;                           // the aim camera: the first camera among the player's children
+  Handle<Camera> mainCamera;                        // the follow camera: the one named "Main Camera"
   bool isCUI = false;
   bool haveGun = false;
 

@@ -25,7 +25,7 @@ void RunningManController::update() {
   if (!runner || !p) return;
   float d = glm::distance(p->transform().position(), runner->transform().position());
   if (Slider* s = sl.get()) s->setValue(d);
-  log().info(realText(d));
+  log().debug(realText(d));  // every frame
   if (d > maxDistance) {
     isFail = true;
     engine().statics<GangMissionCanvasStatics>().isFailed = true;

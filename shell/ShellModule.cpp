@@ -2,7 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "shell/BackKey.h"
+#include "shell/DeathScreen.h"
 #include "shell/ExitDialog.h"
+#include "shell/HitFlash.h"
 #include "shell/MenuController.h"
 #include "shell/PauseMenu.h"
 #include "shell/ScreenCap.h"
@@ -20,6 +23,9 @@ void registerShellComponents(ComponentRegistry& r) {
   r.add<PauseMenu>("PauseMenu");
   r.add<SetPlayerPosition>("SetPlayerPosition");
   r.add<ScreenCap>("ScreenCap");
+  r.add<DeathScreen>("DeathScreen");
+  r.add<BackKey>("BackKey");
+  r.add<HitFlash>("HitFlash");
   StaticsRegistry::instance().add<SetPlayerPositionStatics>("SetPlayerPosition");
 }
 

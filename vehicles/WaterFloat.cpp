@@ -39,7 +39,7 @@ void WaterFloat::fixedUpdate() {
   // the hull's axes as it tilts.
   glm::vec3 force = transform().up() * UpwardForce;
   rb->addRelativeForce(force, ForceMode::Acceleration);
-  log().info("Upward force: " + vec3LogText(force) + " @" + realText(static_cast<float>(time())));
+  log().debug("Upward force: " + vec3LogText(force) + " @" + realText(static_cast<float>(time())));  // every step
 }
 
 }  // namespace hc

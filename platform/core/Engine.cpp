@@ -55,14 +55,18 @@ void Engine::applySceneChange() {
     log_.error("Cannot load scene \"" + name + "\": no content is loaded");
     return;
   }
+  if (loadProgress_) loadProgress_(name, 0.0f);
   std::unique_ptr<Scene> next = content_->buildScene(*this, name);
   if (!next) {
     log_.error("Scene \"" + name + "\" was not loaded" +
                (scene_ ? "; staying in \"" + scene_->name() + "\"" : std::string()));
+    if (loadProgress_) loadProgress_(name, 1.0f);
     return;
   }
   settings_->flushIfDue(realTime_, 0.0);
+  if (loadProgress_) loadProgress_(name, 0.7f);
   setScene(std::move(next));
+  if (loadProgress_) loadProgress_(name, 1.0f);
 }
 
 void Engine::frame(float realDelta) {

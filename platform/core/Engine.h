@@ -143,6 +143,10 @@ class Engine {
   // Replaces the current scene now with one built elsewhere (tests).
   void setScene(std::unique_ptr<Scene> s);
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
+  // Told of each step of a scene load as it happens (a window shows it): `done` 0 before the scene is
+  // built, 0.7 before it goes live (its navigation is baked then), 1 once it is live.
+  using LoadProgress = std::function<void(const std::string& scene, float done)>;
+  void setLoadProgress(LoadProgress f) { loadProgress_ = std::move(f); }
   uint64_t scenesLoaded() const { return scenesLoaded_; }
   Object* spawn(const std::string& templateName, glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0));
 
@@ -172,6 +176,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   uint64_t scenesLoaded_ = 0;
+  LoadProgress loadProgress_;
   bool inFrame_ = false;
   bool inFixed_ = false;
   bool quitRequested_ = false;

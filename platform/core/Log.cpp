@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -13,9 +14,42 @@ Log::Log(bool toStderr) : toStderr_(toStderr) {
 
 Log::~Log() = default;
 
+bool Log::setFile(const std::string& path, std::string& error) {
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+    file_ = std::make_shared<spdlog::logger>("harbor-city-file", sink);
+    file_->set_pattern("%H:%M:%S.%e [%l] %v");
+    file_->set_level(spdlog::level::debug);
+    file_->flush_on(spdlog::level::info);
+    return true;
+  } catch (const spdlog::spdlog_ex& e) {
+    error = e.what();
+    file_.reset();
+    return false;
+  }
+}
+
 void Log::write(LogLevel level, std::string_view text) {
+  if (file_) {
+    switch (level) {
+      case LogLevel::Debug:
+        file_->debug("{}", text);
+        break;
+      case LogLevel::Info:
+        file_->info("{}", text);
+        break;
+      case LogLevel::Warning:
+        file_->warn("{}", text);
+        break;
+      case LogLevel::Error:
+        file_->error("{}", text);
+        break;
+    }
+  }
   if (toStderr_) {
     switch (level) {
+      case LogLevel::Debug:
+        break;
       case LogLevel::Info:
         sink_->info("{}", text);
         break;

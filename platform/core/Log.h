@@ -1,7 +1,9 @@
 #pragma once
-// The engine log. Every line goes to standard error (through spdlog) and to an in-memory buffer that the
-// console echoes and tests read. Lines are numbered from the start of the run so a reader can ask for
-// "everything since line N" even after old lines have been dropped from the buffer.
+// The engine log. Every line goes to standard error (through spdlog), to the log file when the game has
+// one, and to an in-memory buffer that the console echoes and tests read. Lines are numbered from the
+// start of the run so a reader can ask for "everything since line N" even after old lines have been
+// dropped from the buffer. Debug lines (those a component writes every frame) go to the file and the
+// buffer only: the console shows them only when its filter asks for them.
 #include <spdlog/fmt/fmt.h>
 
 #include <cstdint>
@@ -17,7 +19,7 @@ class logger;
 
 namespace hc {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   uint64_t seq;
@@ -31,6 +33,7 @@ class Log {
   ~Log();
 
   void write(LogLevel level, std::string_view text);
+  void debug(std::string_view text) { write(LogLevel::Debug, text); }
   void info(std::string_view text) { write(LogLevel::Info, text); }
   void warn(std::string_view text) { write(LogLevel::Warning, text); }
   void error(std::string_view text) { write(LogLevel::Error, text); }
@@ -55,6 +58,28 @@ class Log {
   bool contains(std::string_view text) const { return count(text) > 0; }
 
   void setStderr(bool on) { toStderr_ = on; }
+  // Every line from now on also goes to this file (replaced at each run). False, with the reason, when it
+  // cannot be opened.
+  bool setFile(const std::string& path, std::string& error);
+
+  // Which lines the console echoes: all but debug lines (On), none (Off), or any line containing a text.
+  struct EchoFilter {
+    enum class Mode { On, Off, Matching } mode = Mode::On;
+    std::string pattern;
+    bool shows(const LogLine& l) const {
+      switch (mode) {
+        case Mode::Off:
+          return false;
+        case Mode::Matching:
+          return l.text.find(pattern) != std::string::npos;
+        case Mode::On:
+          break;
+      }
+      return l.level != LogLevel::Debug;
+    }
+  };
+  const EchoFilter& echo() const { return echo_; }
+  void setEcho(EchoFilter f) { echo_ = std::move(f); }
 
  private:
   static constexpr size_t kKeep = 20000;
@@ -62,6 +87,8 @@ class Log {
   uint64_t next_ = 0;
   bool toStderr_;
   std::shared_ptr<spdlog::logger> sink_;
+  std::shared_ptr<spdlog::logger> file_;
+  EchoFilter echo_;
 };
 
 }  // namespace hc

@@ -76,7 +76,21 @@ void drawSlider(ImDrawList& dl, const Slider& s, const ScreenRect& r, float scal
   const float cy = r.y + r.h * 0.5f;
   const float th = std::max(6.0f, r.h * 0.22f);
   const ImU32 track = IM_COL32(255, 255, 255, s.interactable ? 70 : 35);
-  const ImU32 fill = s.interactable ? IM_COL32(60, 160, 255, 255) : IM_COL32(120, 120, 120, 255);
+  if (!s.handle) {
+    // A bar showing a value: the whole height of its rectangle, on a dark track.
+    const float round = r.h * 0.25f;
+    dl.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(0, 0, 0, 140), round);
+    if (t > 0.0f)
+      dl.AddRectFilled(
+          {r.x, r.y}, {r.x + r.w * t, r.y + r.h},
+          ImGui::ColorConvertFloat4ToU32(ImVec4(s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a)), round);
+    dl.AddRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(255, 255, 255, 90), round, 0, std::max(1.0f, 2.0f * scale));
+    return;
+  }
+  const ImU32 fill =
+      s.interactable
+          ? ImGui::ColorConvertFloat4ToU32(ImVec4(s.fillColor.r, s.fillColor.g, s.fillColor.b, s.fillColor.a))
+          : IM_COL32(120, 120, 120, 255);
   dl.AddRectFilled({r.x, cy - th * 0.5f}, {r.x + r.w, cy + th * 0.5f}, track, th * 0.5f);
   dl.AddRectFilled({r.x, cy - th * 0.5f}, {r.x + r.w * t, cy + th * 0.5f}, fill, th * 0.5f);
   const float knob = std::max(th, r.h * 0.45f);

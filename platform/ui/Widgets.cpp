@@ -28,7 +28,9 @@ void Slider::setValue(float v) { value = std::clamp(v, minValue, maxValue); }
 
 void Slider::describe(TypeBuilder<Slider>& t) {
   t.field("value", &Slider::value).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
-  t.field("interactable", &Slider::interactable);
+  t.field("interactable", &Slider::interactable)
+      .field("fillColor", &Slider::fillColor)
+      .field("handle", &Slider::handle);
   t.op("SetValue", &Slider::setValue);
 }
 

@@ -82,6 +82,9 @@ class Slider : public Component {
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool interactable = true;
+  glm::vec4 fillColor{0.235f, 0.627f, 1.0f, 1.0f};
+  // Without a handle the slider is a bar that shows a value (a health bar), in its fill colour.
+  bool handle = true;
   void setValue(float v);
   static void describe(TypeBuilder<Slider>& t);
 };

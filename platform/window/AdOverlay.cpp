@@ -154,11 +154,14 @@ void AdOverlay::draw(ImDrawList& dl, ImFont* font, glm::vec2 screen) const {
   dl.AddRectFilledMultiColor({0, 0}, {screen.x, screen.y}, IM_COL32(18, 24, 60, 255), IM_COL32(60, 20, 80, 255),
                              IM_COL32(20, 60, 90, 255), IM_COL32(10, 16, 40, 255));
   ScreenRect title{0, screen.y * 0.28f, screen.x, 140.0f * s};
-  drawText(dl, font, 110.0f * s, title, interstitial ? "SUPER RACER 3" : "WATCH AND EARN", 1,
+  drawText(dl, font, 110.0f * s, title, interstitial ? "SUPER RACER 3" : "HARBOR MOTORS", 1,
            IM_COL32(255, 220, 80, 255), true);
   ScreenRect sub{0, screen.y * 0.45f, screen.x, 80.0f * s};
-  drawText(dl, font, 52.0f * s, sub, interstitial ? "Tap to install - free!" : "Your reward is on its way", 1,
+  drawText(dl, font, 52.0f * s, sub, interstitial ? "Tap to install - free!" : "New cars in store every week", 1,
            IM_COL32(240, 240, 255, 255), true);
+  // Said plainly: this is an advert, not part of the game and not a prize.
+  ScreenRect tag{24.0f * s, 20.0f * s, 400.0f * s, 50.0f * s};
+  drawText(dl, font, 36.0f * s, tag, "Advertisement", 0, IM_COL32(255, 255, 255, 180), true);
   const double t = elapsed();
   char buf[48];
   if (!interstitial) {

@@ -26,7 +26,8 @@ void ConsoleOverlay::add(std::string line) {
 }
 
 void ConsoleOverlay::pullLog() {
-  for (const LogLine& l : log_.since(logSeen_)) add("log " + l.text);
+  for (const LogLine& l : log_.since(logSeen_))
+    if (log_.echo().shows(l)) add("log " + l.text);
   logSeen_ = log_.next();
 }
 

@@ -3,55 +3,23 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
-
-// The user interface layer and the input devices live beside the window; the window runs without them
-// (no menus drawn, no keys read) in a build that does not have them.
-#if __has_include("platform/window/UiLayer.h")
-#include "platform/window/UiLayer.h"
-#define HC_HAS_UI_LAYER 1
-#else
-namespace hc {
-class UiLayer {};
-}  // namespace hc
-#define HC_HAS_UI_LAYER 0
-#endif
-#if __has_include("platform/window/InputDevices.h")
+#include "platform/window/GraphicsSettings.h"
 #include "platform/window/InputDevices.h"
-#define HC_HAS_INPUT_DEVICES 1
-#else
-#define HC_HAS_INPUT_DEVICES 0
-#endif
+#include "platform/window/UiLayer.h"
 
 namespace hc {
 
 namespace {
 
-constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window, a breakpoint) is not replayed as one step
-
-// The user interface draws into capture tiles when it can; otherwise only a capture of the whole screen at
-// its own size has it.
-template <class U>
-auto drawUiTile(U& ui, const RenderTarget& t, int) -> decltype(ui.drawTile(0, 0, 0, 0, 0, 0), bool()) {
-  ui.drawTile(t.width, t.height, t.tileX, t.tileY, t.tileW, t.tileH);
-  return true;
-}
-template <class U>
-bool drawUiTile(U&, const RenderTarget&, long) {
-  return false;
-}
-
-// Adverts that close by themselves, where the interface offers it, for scripts that play in the window.
-template <class U>
-auto scriptAdverts(U& ui, bool on, int) -> decltype(ui.setScriptedAdverts(on), void()) {
-  ui.setScriptedAdverts(on);
-}
-template <class U>
-void scriptAdverts(U&, bool, long) {}
+constexpr float kLongestFrame = 0.1f;   // a stall (a dragged window, a breakpoint) is not replayed as one step
+constexpr int kSceneSamples = 4;        // anti-aliasing of the 3D view
+constexpr double kNoticeSeconds = 2.5;  // how long "Saved NAME" stays on screen
 
 struct ContextKind {
   int major, minor, profile, samples;
@@ -84,14 +52,15 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine_.log().warn(std::string("game controllers are not available: ") + SDL_GetError());
 
-  // OpenGL 3.3 core with multisampling, then without it, then OpenGL ES 3.0 (the same shaders serve).
-  const ContextKind kinds[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 4, "OpenGL 3.3 core"},
-                               {3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 0, "OpenGL 3.3 core"},
+  // OpenGL 3.3 core, else OpenGL ES 3.0 (the same shaders serve). The window's own framebuffer has no
+  // samples: anti-aliasing, when the graphics settings want it, is drawn in the scene's own buffer.
+  const ContextKind kinds[] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, 0, "OpenGL 3.3 core"},
                                {3, 0, SDL_GL_CONTEXT_PROFILE_ES, 0, "OpenGL ES 3.0"}};
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   std::string tried;
   for (const ContextKind& k : kinds) {
+    if (options.gles && k.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k.minor);
@@ -128,34 +97,39 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   updateDrawableSize();
   capture_ = std::make_unique<GlCapture>([this] { return glm::ivec2(drawW_, drawH_); },
                                          [this](const RenderTarget& t) { drawPicture(t); });
-  engine_.setService<Screenshots>(capture_.get());
+  noticed_.window = this;
+  engine_.setService<Screenshots>(&noticed_);
 
-#if HC_HAS_UI_LAYER
   ui_ = std::make_unique<UiLayer>(engine_);
   std::string uiError;
   if (!ui_->init(window_, context_, uiError)) {
     engine_.log().error("the user interface could not start: " + uiError);
     ui_.reset();
   }
-#else
-  engine_.log().warn("this build has no user interface layer: menus and the HUD are not drawn");
-#endif
+  const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = GraphicsSettings::isSoftwareRenderer(glRenderer);
+  const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
+  // A scene load holds the window still for a moment (the city's navigation is baked as it starts): the
+  // loading screen is drawn at each step of it.
+  engine_.setLoadProgress([this](const std::string& scene, float done) { showLoading(scene, done); });
   engine_.log().info(std::string("window ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + ", " +
-                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (vsync_ ? ", vsync" : ""));
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + glRenderer +
+                     (vsync_ ? ", vsync" : "") + (software_ ? " (a software renderer)" : "") + "; anti-aliasing " +
+                     (g.antiAliasing ? "on" : "off") + ", shadows " + std::to_string(g.shadowMapSize) +
+                     ", render scale " + std::to_string(static_cast<int>(g.renderScale * 100.0f + 0.5f)) + "%");
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 void GameWindow::close() {
-  if (capture_ && engine_.service<Screenshots>() == capture_.get()) engine_.setService<Screenshots>(nullptr);
+  if (engine_.service<Screenshots>() == &noticed_) engine_.setService<Screenshots>(nullptr);
   if (context_) {
+    engine_.setLoadProgress(nullptr);
     SDL_GL_MakeCurrent(window_, context_);
-#if HC_HAS_UI_LAYER
     if (ui_) ui_->shutdown();
-#endif
     ui_.reset();
     if (capture_) capture_->release();
+    scene_.release();
     renderer_.shutdown();
     stats_.shutdown();
     SDL_GL_DeleteContext(context_);
@@ -169,19 +143,11 @@ void GameWindow::close() {
 }
 
 void GameWindow::setConsoleExecutor(std::function<std::string(const std::string&)> run) {
-#if HC_HAS_UI_LAYER
   if (ui_) ui_->setConsoleExecutor(std::move(run));
-#else
-  (void)run;
-#endif
 }
 
 void GameWindow::setScripted(bool on) {
-#if HC_HAS_UI_LAYER
-  if (ui_) scriptAdverts(*ui_, on, 0);
-#else
-  (void)on;
-#endif
+  if (ui_) ui_->setScriptedAdverts(on);
 }
 
 void GameWindow::setFullscreen(bool on) {
@@ -208,34 +174,64 @@ void GameWindow::updateDrawableSize() {
 
 void GameWindow::pollEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-      engine_.quit();
-      continue;
-    }
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-      updateDrawableSize();
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      if (e.key.keysym.sym == SDLK_F11) {
-        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
-        continue;
-      }
-      if (e.key.keysym.sym == SDLK_F3) {
-        stats_.toggle();
-        continue;
-      }
-    }
-#if HC_HAS_UI_LAYER
-    if (ui_ && ui_->handleEvent(e)) continue;
-#endif
-#if HC_HAS_INPUT_DEVICES
-    feedInput(e, engine_.input(), winW_, winH_);
-#endif
+  while (SDL_PollEvent(&e)) pending_.push_back(e);
+  SDL_Scancode changed[32];
+  size_t nchanged = 0;
+  while (!pending_.empty()) {
+    const SDL_Event next = pending_.front();
+    const bool key = (next.type == SDL_KEYDOWN || next.type == SDL_KEYUP) && !next.key.repeat;
+    if (key && std::find(changed, changed + nchanged, next.key.keysym.scancode) != changed + nchanged) break;
+    pending_.pop_front();
+    if (key && nchanged < std::size(changed)) changed[nchanged++] = next.key.keysym.scancode;
+    handleEvent(next);
   }
-#if HC_HAS_INPUT_DEVICES
   pollControllers(engine_.input());
-#endif
+}
+
+void GameWindow::handleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    engine_.quit();
+    return;
+  }
+  if (e.type == SDL_WINDOWEVENT &&
+      (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+    updateDrawableSize();
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    if (e.key.keysym.sym == SDLK_F11) {
+      setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+      return;
+    }
+    if (e.key.keysym.sym == SDLK_F3) {
+      stats_.toggle();
+      return;
+    }
+  }
+  if (ui_ && ui_->handleEvent(e)) return;
+  feedInput(e, engine_.input(), winW_, winH_);
+}
+
+void GameWindow::showLoading(const std::string& scene, float done) {
+  if (!ui_ || inUiDraw_) return;
+  if (done >= 1.0f) {
+    ui_->setLoading("", 0.0f);
+    return;
+  }
+  ui_->setLoading(scene, done);
+  drawFrame();
+}
+
+bool GameWindow::captureWithNotice(const std::filesystem::path& file, int supersize, std::string& error) {
+  const bool slow = supersize > 1;
+  const std::string name = file.filename().string();
+  // The notice is drawn before the window stands still, unless the interface is itself drawing (a capture
+  // asked for from the in-game console).
+  if (slow && ui_ && !inUiDraw_) {
+    ui_->setNotice("Saving " + name + "...", -1.0);
+    drawFrame();
+  }
+  const bool saved = capture_->capture(file, supersize, error);
+  if (slow && ui_) ui_->setNotice(saved ? "Saved " + name : "Not saved: " + error, kNoticeSeconds);
+  return saved;
 }
 
 void GameWindow::frame(float dt) {
@@ -248,11 +244,15 @@ void GameWindow::frame(float dt) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   pollEvents();
   engine_.frame(dt);
-  uint64_t workEnd = start;
+  uint64_t workEnd = start, swapEnd = start;
   // Captures draw their own picture, so frames left undrawn lose nothing but what a watcher would see.
-  if (window_ && ++frames_ % static_cast<uint64_t>(drawEvery_) == 0) workEnd = drawFrame();
+  if (window_ && ++frames_ % static_cast<uint64_t>(drawEvery_) == 0) {
+    workEnd = drawFrame();
+    swapEnd = SDL_GetPerformanceCounter();
+  }
   stats_.record(lastFrameStart_ ? static_cast<float>(static_cast<double>(start - lastFrameStart_) / freq) : dt,
-                static_cast<float>(static_cast<double>(workEnd - start) / freq), renderer_.stats());
+                static_cast<float>(static_cast<double>(workEnd - start) / freq),
+                static_cast<float>(static_cast<double>(swapEnd - workEnd) / freq), renderer_.stats());
   lastFrameStart_ = start;
   inFrame_ = false;
 }
@@ -265,14 +265,11 @@ void GameWindow::drawPicture(const RenderTarget& target) {
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-#if HC_HAS_UI_LAYER
   // A capture asked for while the user interface draws (a console command) cannot draw it again.
   if (!ui_ || inUiDraw_) return;
   inUiDraw_ = true;
-  if (!drawUiTile(*ui_, target, 0) && target.tileW == target.width && target.tileH == target.height)
-    ui_->draw(target.width, target.height);
+  ui_->drawTile(target.width, target.height, target.tileX, target.tileY, target.tileW, target.tileH);
   inUiDraw_ = false;
-#endif
 }
 
 uint64_t GameWindow::drawFrame() {
@@ -280,19 +277,26 @@ uint64_t GameWindow::drawFrame() {
   if (drawW_ <= 0 || drawH_ <= 0) return SDL_GetPerformanceCounter();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (Scene* s = engine_.scene()) {
-    renderer_.render(*s, RenderTarget::whole(drawW_, drawH_), static_cast<float>(engine_.realTime()));
+    // The player's graphics settings, as stored now (the settings panel may have changed them).
+    const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
+    renderer_.setShadowMapSize(g.shadowMapSize);
+    const int w = std::max(1, static_cast<int>(static_cast<float>(drawW_) * g.renderScale + 0.5f));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(drawH_) * g.renderScale + 0.5f));
+    const bool offscreen =
+        (g.antiAliasing || w != drawW_ || h != drawH_) && scene_.begin(w, h, g.antiAliasing ? kSceneSamples : 0);
+    renderer_.render(*s, offscreen ? RenderTarget::whole(w, h) : RenderTarget::whole(drawW_, drawH_),
+                     static_cast<float>(engine_.realTime()));
+    if (offscreen) scene_.finish(drawW_, drawH_);
   } else {
     glViewport(0, 0, drawW_, drawH_);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-#if HC_HAS_UI_LAYER
   if (ui_) {
     inUiDraw_ = true;
     ui_->draw(drawW_, drawH_);
     inUiDraw_ = false;
   }
-#endif
   stats_.draw(drawW_, drawH_);
   const uint64_t workEnd = SDL_GetPerformanceCounter();  // what follows is waiting for the display
   SDL_GL_SwapWindow(window_);

@@ -1,17 +1,21 @@
 #pragma once
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where that is
-// all there is), the renderer, the user interface layer and the screenshot service. One frame:
+// all there is, or when asked for), the renderer, the user interface layer and the screenshot service. One frame:
 //   SDL events -> the user interface, else the engine's input; engine.frame(dt); the 3D scene; the user
-//   interface; the frame statistics (F3); swap (synchronised to the display where it can be).
+//   interface; the frame statistics (F3); swap (synchronised to the display where it can be). The 3D view
+//   follows the stored graphics settings (GraphicsSettings.h): anti-aliasing, shadow map, render scale.
 // F11 toggles fullscreen, F3 the statistics; closing the window quits the game.
 #include <SDL.h>
 
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/window/GlCapture.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/SceneBuffer.h"
 #include "platform/window/StatsOverlay.h"
 
 namespace hc {
@@ -24,6 +28,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;  // tests draw in a window nobody sees
   int drawEvery = 1;    // draw one frame in this many (a scripted run nobody watches)
+  bool gles = false;    // an OpenGL ES 3.0 context only, as on a phone
   std::string title = "Harbor City";
 };
 
@@ -58,14 +63,20 @@ class GameWindow {
   int drawableHeight() const { return drawH_; }
   GlRenderer& renderer() { return renderer_; }
   GlCapture& screenshots() { return *capture_; }
+  // The screenshot service the game uses: a supersized capture, which holds the window still for seconds,
+  // says "Saving NAME..." on screen before it starts and "Saved NAME" after it.
+  bool captureWithNotice(const std::filesystem::path& file, int supersize, std::string& error);
   StatsOverlay& stats() { return stats_; }
   bool hasUserInterface() const { return ui_ != nullptr; }
+  UiLayer* userInterface() { return ui_.get(); }
   void setFullscreen(bool on);
   // Resizes the window (screen coordinates); the screen and the pictures follow from the next frame.
   void resize(int width, int height);
 
  private:
   void pollEvents();
+  void handleEvent(const SDL_Event& e);
+  void showLoading(const std::string& scene, float done);
   // Draws and swaps; returns the moment the frame's work was done, before the swap waited.
   uint64_t drawFrame();
   void updateDrawableSize();
@@ -80,8 +91,19 @@ class GameWindow {
   uint64_t frames_ = 0;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   GlRenderer renderer_;
+  SceneBuffer scene_;
+  bool software_ = false;  // drawn on the processor (Mesa's llvmpipe): the automatic settings spare it
   StatsOverlay stats_;
   std::unique_ptr<GlCapture> capture_;
+  struct NoticedScreenshots : Screenshots {
+    GameWindow* window = nullptr;
+    bool capture(const std::filesystem::path& file, int supersize, std::string& error) override {
+      return window->captureWithNotice(file, supersize, error);
+    }
+  } noticed_;
+  // Events that arrived while the window stood still (a long capture) and changed a key twice: the second
+  // change of a key waits for the next frame, so a press and its release are both seen.
+  std::deque<SDL_Event> pending_;
   std::unique_ptr<UiLayer> ui_;
   uint64_t lastCounter_ = 0, lastFrameStart_ = 0;
 };

@@ -136,7 +136,8 @@ bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::s
 
   const size_t rowBytes = static_cast<size_t>(W) * 3;
   std::vector<uint8_t> band(rowBytes * static_cast<size_t>(th));
-  std::vector<uint8_t> tile(static_cast<size_t>(tw) * 3 * static_cast<size_t>(th));
+  // Read back as RGBA bytes, the one format every context (OpenGL ES 3.0 too) must give; PNG rows are RGB.
+  std::vector<uint8_t> tile(static_cast<size_t>(tw) * 4 * static_cast<size_t>(th));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
   // Bands from the top of the picture down, as PNG rows run; GL counts rows from the bottom.
@@ -155,11 +156,13 @@ bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::s
         glBlitFramebuffer(0, 0, w, bandH, 0, 0, w, bandH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
       }
-      glReadPixels(0, 0, w, bandH, GL_RGB, GL_UNSIGNED_BYTE, tile.data());
+      glReadPixels(0, 0, w, bandH, GL_RGBA, GL_UNSIGNED_BYTE, tile.data());
       ++tiles_;
-      for (int r = 0; r < bandH; ++r)
-        std::memcpy(band.data() + static_cast<size_t>(r) * rowBytes + static_cast<size_t>(x0) * 3,
-                    tile.data() + static_cast<size_t>(bandH - 1 - r) * w * 3, static_cast<size_t>(w) * 3);
+      for (int r = 0; r < bandH; ++r) {
+        uint8_t* out = band.data() + static_cast<size_t>(r) * rowBytes + static_cast<size_t>(x0) * 3;
+        const uint8_t* in = tile.data() + static_cast<size_t>(bandH - 1 - r) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, out += 3, in += 4) std::memcpy(out, in, 3);
+      }
     }
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
       error = "the graphics driver failed while drawing the picture (GL error " + std::to_string(e) + ")";

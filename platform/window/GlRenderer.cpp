@@ -26,7 +26,7 @@ namespace hc {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSizeHigh = 2048;
 constexpr float kShadowHalfExtent = 70.0f;  // metres around the view's focus that cast and take shadows
 
 // Per-instance data of a mesh, as the vertex shader reads it.
@@ -141,6 +141,7 @@ struct GlRenderer::Impl {
   GLuint meshProg = 0, depthProg = 0, skyProg = 0, spriteProg = 0;
   GLuint instanceVbo = 0, spriteVbo = 0, spriteVao = 0, spriteQuad = 0, emptyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = kShadowSizeHigh;  // texels a side; 0: no shadows
   glm::mat4 lastLightViewProj{1.0f};
   bool lastShadows = false;
   GpuMesh shapes[5];
@@ -420,8 +421,8 @@ bool GlRenderer::init(std::string& error) {
   // The sun's shadow map.
   glGenTextures(1, &d.shadowTex);
   glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, d.shadowSize, d.shadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -464,6 +465,24 @@ void GlRenderer::shutdown() {
   if (d.shadowTex) glDeleteTextures(1, &d.shadowTex), d.shadowTex = 0;
 }
 
+void GlRenderer::setShadowMapSize(int texels) {
+  Impl& d = *impl_;
+  texels = texels <= 0 ? 0 : std::clamp(texels, 256, kShadowSizeHigh);
+  if (texels == d.shadowSize) return;
+  // The texture keeps at least its smallest size, so the map always has a store to sample.
+  if (texels > 0 && d.shadowTex) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  }
+  d.shadowSize = texels;
+}
+
+int GlRenderer::shadowMapSize() const { return impl_->shadowSize; }
+
 void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds) {
   Impl& d = *impl_;
   stats_ = {};
@@ -481,7 +500,7 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
   Light* sun = Light::sun(scene);
   glm::vec3 lightDir = sun ? glm::normalize(sun->direction()) : glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
   glm::vec3 sunColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(1.0f, 0.96f, 0.88f);
-  bool shadows = sun ? sun->shadows : true;
+  bool shadows = (sun ? sun->shadows : true) && d.shadowSize > 0;
 
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -509,7 +528,7 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
     glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAtLH(focus - lightDir * 300.0f, focus, up);
     // Snap to whole shadow texels so the edges do not crawl as the camera moves.
-    float texel = 2.0f * kShadowHalfExtent / kShadowSize;
+    float texel = 2.0f * kShadowHalfExtent / static_cast<float>(d.shadowSize);
     glm::vec4 o = view * glm::vec4(focus, 1.0f);
     glm::vec2 snap = glm::vec2(o) - glm::floor(glm::vec2(o) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * view;
@@ -517,7 +536,7 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
         glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 700.0f) *
         view;
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, d.shadowSize, d.shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -590,7 +609,7 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
     lighting(d.meshProg);
     setMat4(d.meshProg, "uLightViewProj", lightViewProj);
     glUniform1f(glGetUniformLocation(d.meshProg, "uShadowOn"), shadows ? 1.0f : 0.0f);
-    glUniform1f(glGetUniformLocation(d.meshProg, "uTexel"), 1.0f / kShadowSize);
+    glUniform1f(glGetUniformLocation(d.meshProg, "uTexel"), 1.0f / static_cast<float>(std::max(d.shadowSize, 1)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
     glUniform1i(glGetUniformLocation(d.meshProg, "uShadow"), 0);

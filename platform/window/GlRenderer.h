@@ -49,6 +49,9 @@ class GlRenderer {
   bool init(std::string& error);
   void shutdown();
   void render(Scene& scene, const RenderTarget& target, float seconds);
+  // The sun's shadow map, texels a side (256 to 2048; 0 draws no shadows). Needs the context current.
+  void setShadowMapSize(int texels);
+  int shadowMapSize() const;
   const RenderStats& stats() const { return stats_; }
 
  private:

@@ -62,9 +62,10 @@ void StatsOverlay::shutdown() {
   prog_ = vbo_ = vao_ = 0;
 }
 
-void StatsOverlay::record(float frameSeconds, float workSeconds, const RenderStats& stats) {
+void StatsOverlay::record(float frameSeconds, float workSeconds, float swapSeconds, const RenderStats& stats) {
   frames_[static_cast<size_t>(next_)] = frameSeconds;
   work_[static_cast<size_t>(next_)] = workSeconds;
+  swap_[static_cast<size_t>(next_)] = swapSeconds;
   next_ = (next_ + 1) % kHistory;
   count_ = std::min(count_ + 1, kHistory);
   last_ = stats;
@@ -72,24 +73,27 @@ void StatsOverlay::record(float frameSeconds, float workSeconds, const RenderSta
 
 void StatsOverlay::draw(int width, int height) {
   if (!shown_ || !prog_ || width <= 0 || height <= 0) return;
-  float sum = 0, worst = 0, work = 0;
+  float sum = 0, worst = 0, work = 0, swap = 0;
   for (int i = 0; i < count_; ++i) {
     sum += frames_[static_cast<size_t>(i)];
     work += work_[static_cast<size_t>(i)];
+    swap += swap_[static_cast<size_t>(i)];
     worst = std::max(worst, frames_[static_cast<size_t>(i)]);
   }
   float n = static_cast<float>(std::max(count_, 1));
   float avg = sum / n;
   char text[256];
   std::snprintf(text, sizeof text,
-                "frame %.2f ms (%.0f fps)  work %.2f ms  worst %.2f ms\ndraw calls %d  instances %d  cameras %d",
-                avg * 1000.0f, avg > 0 ? 1.0f / avg : 0.0f, work / n * 1000.0f, worst * 1000.0f, last_.drawCalls,
-                last_.instances, last_.cameras);
+                "frame %.2f ms (%.0f fps)  work %.2f ms  swap %.2f ms  worst %.2f ms\n"
+                "draw calls %d  instances %d  cameras %d",
+                avg * 1000.0f, avg > 0 ? 1.0f / avg : 0.0f, work / n * 1000.0f, swap / n * 1000.0f, worst * 1000.0f,
+                last_.drawCalls, last_.instances, last_.cameras);
 
   const float scale = std::max(1.0f, std::round(static_cast<float>(height) / 540.0f));
-  const float pad = 6.0f, x0 = 8.0f, y0 = 8.0f;
+  const float pad = 6.0f, y0 = 8.0f;
   float tw = static_cast<float>(stb_easy_font_width(text)) * scale;
   float th = static_cast<float>(stb_easy_font_height(text)) * scale;
+  const float x0 = std::max(8.0f, std::floor((static_cast<float>(width) - tw) * 0.5f) - pad);
 
   verts_.clear();
   auto quad = [&](float ax, float ay, float bx, float by, const float c[4]) {

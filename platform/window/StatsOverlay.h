@@ -1,7 +1,8 @@
 #pragma once
 // The developer's frame statistics (F3): the real time between frames (and frames per second), the time a
-// frame's work took (simulation and drawing, before waiting for the display), the worst frame of the last
-// two seconds, draw calls, instances and cameras; drawn in the top-left corner over everything else.
+// frame's work took (simulation and drawing commands), the time the buffer swap took (waiting for the
+// display, and on a software renderer most of the drawing itself), the worst frame of the last two seconds,
+// draw calls, instances and cameras; drawn at the top in the middle, clear of the cash and the buttons.
 #include <array>
 #include <string>
 #include <vector>
@@ -19,16 +20,16 @@ class StatsOverlay {
   bool shown() const { return shown_; }
   void setShown(bool on) { shown_ = on; }
 
-  // Records one frame: the real seconds since the previous one began, the seconds its work took, and what
-  // the renderer did.
-  void record(float frameSeconds, float workSeconds, const RenderStats& stats);
+  // Records one frame: the real seconds since the previous one began, the seconds its work took, the
+  // seconds its swap took, and what the renderer did.
+  void record(float frameSeconds, float workSeconds, float swapSeconds, const RenderStats& stats);
   // Draws the panel on a drawable of that size (pixels).
   void draw(int width, int height);
 
  private:
   static constexpr int kHistory = 120;
   bool shown_ = false;
-  std::array<float, kHistory> frames_{}, work_{};
+  std::array<float, kHistory> frames_{}, work_{}, swap_{};
   int next_ = 0, count_ = 0;
   RenderStats last_;
   unsigned prog_ = 0, vao_ = 0, vbo_ = 0;

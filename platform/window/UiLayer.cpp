@@ -1,11 +1,14 @@
 #include "platform/window/UiLayer.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/adsdk/AdSimulation.h"
 #include "platform/core/Engine.h"
@@ -38,19 +41,47 @@ ImFont* loadFont(ImGuiIO& io, const char* file, float pixels, Log& log) {
 
 UiLayer::UiLayer(Engine& engine)
     : engine_(engine),
-      // The engine's real time: it runs on while the game speed is 0, and a scripted run's frames keep
-      // advert timing repeatable.
-      clock_([this] { return engine_.realTime(); }),
+      // Adverts run on the wall clock, as real ones do: a slow renderer's long frames (which the game's
+      // frame step caps) do not stretch a five-second video. Scripted runs switch to the engine's real time,
+      // whose fixed frames keep advert timing repeatable.
+      clock_(wallClock()),
+      noticeClock_(wallClock()),
       console_(engine.log()),
       ads_([this] { return clock_(); }),
       labels_(engine) {}
 
 UiLayer::~UiLayer() { shutdown(); }
 
+std::function<double()> UiLayer::wallClock() {
+  const auto origin = std::chrono::steady_clock::now();
+  return [origin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
+}
+
+void UiLayer::setScriptedAdverts(bool on) {
+  ads_.setScripted(on);
+  if (on)
+    clock_ = [this] { return engine_.realTime(); };
+  else
+    clock_ = wallClock();
+}
+
 void UiLayer::setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
 void UiLayer::setConsoleExecutor(std::function<std::string(const std::string&)> run) {
-  console_.setExecutor(std::move(run));
+  if (!run) {
+    console_.setExecutor(nullptr);
+    return;
+  }
+  console_.setExecutor([this, run = std::move(run)](const std::string& line) {
+    const bool paused = console_.isOpen();
+    if (paused) engine_.setTimeScale(heldSpeed_);
+    std::string answer = run(line);
+    if (paused && console_.isOpen()) {
+      heldSpeed_ = engine_.timeScale();
+      engine_.setTimeScale(0.0f);
+    }
+    return answer;
+  });
 }
 
 void UiLayer::setTouchControls(TouchControls::Mode mode) { touch_.setMode(mode, engine_.input()); }
@@ -104,7 +135,8 @@ bool UiLayer::init(SDL_Window* window, void* glContext, std::string& error) {
     shutdown();
     return false;
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  // The shading language of the context in use: the back end picks its shaders by this line.
+  if (!ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es")) {
     ImGui_ImplSDL2_Shutdown();
     error = "the ImGui OpenGL3 back end did not start";
     shutdown();
@@ -160,7 +192,7 @@ bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
       owner = Owner::Adverts;
     else if (pointer_.down(id, p, layout_))
       owner = Owner::Interface;
-    else if (touch_.pointerDown(id, p, screen_, input))
+    else if (touchInPlay() && touch_.pointerDown(id, p, screen_, input))
       owner = Owner::Touch;
     owners_.push_back({id, owner});
     return owner != Owner::World;
@@ -198,10 +230,8 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
   // The console key opens and closes the console; its character is not typed.
   if (keyEvent && e.key.keysym.scancode == SDL_SCANCODE_GRAVE) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      console_.toggle();
+      setConsoleOpen(!console_.isOpen());
       swallowBackquote_ = true;
-      if (console_.isOpen()) engine_.input().releaseAll(KeySource::Keyboard);  // W held on opening stops walking
-      if (console_.isOpen() && window_) SDL_StartTextInput();
     }
     return true;
   }
@@ -210,14 +240,20 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
     return true;
   }
 
+  if (console_.isOpen()) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+      setConsoleOpen(false);
+      return true;
+    }
+    // Typing waits in a queue of its own and reaches the console's line one press at a time (feedTyping).
+    if (keyEvent || textEvent) {
+      if (backends_) typed_.push_back(e);
+      return true;
+    }
+  }
   if (backends_) ImGui_ImplSDL2_ProcessEvent(&e);
 
   if (console_.isOpen()) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
-      console_.setOpen(false);
-      return true;
-    }
-    if (keyEvent || textEvent) return true;
     const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
                        e.type == SDL_MOUSEWHEEL;
     if (mouse && ImGui::GetIO().WantCaptureMouse) return true;
@@ -264,7 +300,10 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     Screen& screen = Screen::of(engine_);
     screen.width = static_cast<int>(size.x);
     screen.height = static_cast<int>(size.y);
-    screen.touchControls = touch_.visible();
+    const bool inPlay = touchInPlay();
+    screen.touchControls = touch_.visible() && inPlay;
+    if (!inPlay && touchWasInPlay_) touch_.releaseAll(input);  // a finger on the pad as the game pauses
+    touchWasInPlay_ = inPlay;
     ads_.update();
     // A full-screen advert takes the keyboard and the screen: whatever was held lets go, as when a phone
     // shows another app, so nothing stays stuck down after it closes.
@@ -282,7 +321,7 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     layout_ = UiLayout();
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-  touch_.draw(dl, hudFont_, size);
+  if (touchInPlay()) touch_.draw(dl, hudFont_, size);
   const Button* hovered = mouseSeen_ && !forPicture && !ads_.fullScreenUp() ? layout_.buttonAt(mouse_) : nullptr;
   if (hovered && !hovered->pressable()) hovered = nullptr;
   drawUi(layout_, dl, hudFont_, pointer_.pressedButton(), hovered);
@@ -295,13 +334,103 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     dl.AddRectFilled(ImVec2(0, 0), ImVec2(extent.x + 2 * pad, extent.y + 2 * pad), IM_COL32(0, 0, 0, 160));
     dl.AddText(hudFont_, h, ImVec2(pad, pad), IM_COL32(255, 210, 90, 255), notice.c_str());
   }
+  if (!forPicture) drawNotice(dl, size);
+  if (!forPicture) drawLoading(dl, size);
   if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
+}
+
+void UiLayer::drawLoading(ImDrawList& dl, glm::vec2 size) {
+  if (loading_.empty()) return;
+  const float s = size.y / 1080.0f;
+  dl.AddRectFilled({0, 0}, {size.x, size.y}, IM_COL32(10, 14, 24, 255));
+  const ScreenRect title{0, size.y * 0.38f, size.x, 110.0f * s};
+  drawText(dl, hudFont_, 72.0f * s, title, "Loading " + loading_ + "...", 1, IM_COL32(255, 255, 255, 255), true);
+  const float w = 900.0f * s, h = 26.0f * s, x = (size.x - w) * 0.5f, y = size.y * 0.55f;
+  dl.AddRectFilled({x, y}, {x + w, y + h}, IM_COL32(255, 255, 255, 50), h * 0.5f);
+  const float done = std::clamp(loadingDone_, 0.0f, 1.0f);
+  if (done > 0.0f) dl.AddRectFilled({x, y}, {x + w * done, y + h}, IM_COL32(80, 170, 255, 255), h * 0.5f);
+  const ScreenRect step{0, y + 50.0f * s, size.x, 60.0f * s};
+  drawText(dl, hudFont_, 36.0f * s, step, done < 0.7f ? "Building the streets" : "Laying out the walkways", 1,
+           IM_COL32(190, 200, 220, 255), true);
+}
+
+// The pad and pedals belong to play: not on the title (no player there), not under the pause panel, the
+// shop or the start overlay (the game stands still behind them).
+bool UiLayer::touchInPlay() {
+  if (engine_.timeScale() <= 0.0f) return false;
+  Scene* s = engine_.scene();
+  return s && (s->findWithTag("Player") || engine_.input().driving());
+}
+
+void UiLayer::setNotice(std::string text, double seconds) {
+  notice_ = std::move(text);
+  noticeUntil_ = seconds < 0 ? -1.0 : noticeClock_() + seconds;
+}
+
+void UiLayer::drawNotice(ImDrawList& dl, glm::vec2 size) {
+  if (notice_.empty()) return;
+  if (noticeUntil_ >= 0 && noticeClock_() > noticeUntil_) {
+    notice_.clear();
+    return;
+  }
+  const float s = size.y / 1080.0f;
+  const ScreenRect r{size.x * 0.5f - 420.0f * s, size.y - 190.0f * s, 840.0f * s, 76.0f * s};
+  dl.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, IM_COL32(0, 0, 0, 190), 18.0f * s);
+  drawText(dl, hudFont_, 40.0f * s, r, notice_, 1, IM_COL32(255, 255, 255, 255), true);
+}
+
+// The game stands still while the developer console is open; a command typed into it runs at the speed the
+// game had (a `wait` there plays on), and whatever speed it leaves is the one the game gets back.
+void UiLayer::setConsoleOpen(bool on) {
+  if (on == console_.isOpen()) return;
+  console_.setOpen(on);
+  if (on) {
+    engine_.input().releaseAll(KeySource::Keyboard);  // W held on opening stops walking
+    if (window_) SDL_StartTextInput();
+    heldSpeed_ = engine_.timeScale();
+    engine_.setTimeScale(0.0f);
+  } else {
+    feedTyping(true);
+    engine_.setTimeScale(heldSpeed_);
+  }
+}
+
+// Dear ImGui 1.86 reads the keys as they stand at each frame, so a Return pressed and let go within one
+// frame would never be seen, and characters typed after a Return in the same frame would land in the line
+// just submitted and be cleared with it. The queue hands over one change of each key per frame, stops
+// after a Return, and waits the frames the line takes to get the keyboard back after it. `all` empties
+// the queue (the console is closing).
+void UiLayer::feedTyping(bool all) {
+  if (!all && typingPause_ > 0) {
+    --typingPause_;
+    return;
+  }
+  typingPause_ = 0;
+  // Keys whose state changed in this frame: ImGui sees a key's state once a frame, so a second change of the
+  // same key waits for the next one.
+  SDL_Scancode changed[16];
+  size_t nchanged = 0;
+  while (!typed_.empty()) {
+    const SDL_Event e = typed_.front();
+    const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (!all && key && std::find(changed, changed + nchanged, e.key.keysym.scancode) != changed + nchanged) break;
+    typed_.pop_front();
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!key) continue;
+    if (nchanged < std::size(changed)) changed[nchanged++] = e.key.keysym.scancode;
+    const SDL_Keycode k = e.key.keysym.sym;
+    if (!all && e.type == SDL_KEYDOWN && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+      typingPause_ = kFramesToRefocus;
+      break;
+    }
+  }
 }
 
 void UiLayer::draw(int drawableW, int drawableH) {
   if (!ctx_ || drawableW <= 0 || drawableH <= 0) return;
   ImGui::SetCurrentContext(ctx_);
   ImGuiIO& io = ImGui::GetIO();
+  if (backends_ && (!typed_.empty() || typingPause_ > 0)) feedTyping(false);
   if (backends_) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

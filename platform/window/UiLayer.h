@@ -15,6 +15,7 @@
 // not reach the game as a touch.
 #include <SDL.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 
 struct ImGuiContext;
 struct ImFont;
+struct ImDrawList;
 
 namespace hc {
 
@@ -59,10 +61,22 @@ class UiLayer {
 
   // Touch controls: Auto shows them once a finger has touched the screen.
   void setTouchControls(TouchControls::Mode mode);
-  // Adverts close and end by themselves (console scripts in a window).
-  void setScriptedAdverts(bool on) { ads_.setScripted(on); }
-  // Real seconds for the adverts' timing (default: the engine's real time).
+  // Adverts close and end by themselves, timed by the engine's real time (console scripts in a window).
+  void setScriptedAdverts(bool on);
+  // Real seconds for the adverts' timing (default: the wall clock).
   void setClock(std::function<double()> clock);
+
+  // A short line at the bottom of the screen ("Saving Screen3.png...") for `seconds` of real time (a
+  // negative time: until replaced). It is left out of pictures.
+  void setNotice(std::string text, double seconds);
+  const std::string& notice() const { return notice_; }
+  // The loading screen over everything while a scene loads: its name and how far the load is (0 to 1);
+  // an empty name takes it away.
+  void setLoading(std::string scene, float done) {
+    loading_ = std::move(scene);
+    loadingDone_ = done;
+  }
+  bool loadingShown() const { return !loading_.empty(); }
 
   ConsoleOverlay& console() { return console_; }
   AdOverlay& adverts() { return ads_; }
@@ -72,10 +86,16 @@ class UiLayer {
  private:
   enum class Owner { Adverts, Touch, Interface, World };
   enum class Phase { Down, Move, Up };
+  static std::function<double()> wallClock();
+  void setConsoleOpen(bool on);
+  void feedTyping(bool all);
+  void drawNotice(ImDrawList& dl, glm::vec2 size);
+  void drawLoading(ImDrawList& dl, glm::vec2 size);
   bool createContext(std::string& error);
   bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
   glm::vec2 toScreen(int x, int y) const;
   void buildFrame(glm::vec2 size, bool forPicture, float labelScale);
+  bool touchInPlay();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -84,6 +104,7 @@ class UiLayer {
   ImFont* hudFont_ = nullptr;
   ImFont* consoleFont_ = nullptr;
   std::function<double()> clock_;
+  std::function<double()> noticeClock_;  // notices last real seconds, scripted or not
 
   UiLayout layout_;
   UiPointer pointer_;
@@ -98,7 +119,16 @@ class UiLayer {
   };
   std::vector<PointerOwner> owners_;
   bool swallowBackquote_ = false;
+  std::string notice_;
+  std::string loading_;
+  float loadingDone_ = 0.0f;
+  double noticeUntil_ = 0.0;                  // on the wall clock; below 0: until replaced
+  std::deque<SDL_Event> typed_;               // keys and text for the open console, not yet handed to ImGui
+  float heldSpeed_ = 1.0f;                    // the game speed the console's opening put aside
+  static constexpr int kFramesToRefocus = 2;  // frames the console's line needs to take the keyboard again
+  int typingPause_ = 0;
   bool advertWasUp_ = false;
+  bool touchWasInPlay_ = false;
   bool mouseSeen_ = false;  // the mouse has moved over the window: buttons light up under it
   glm::vec2 mouse_{0.0f};
 };

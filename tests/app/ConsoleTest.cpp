@@ -87,6 +87,30 @@ TEST(Console, AnswersOneLineEachAndEchoesTheLogFirst) {
   EXPECT_EQ(out[1], "ok");
 }
 
+TEST(Console, TheLogFilterChoosesWhichLinesAreEchoed) {
+  TestWorld w;
+  ASSERT_TRUE(w.load("Main"));
+  Console c(w.engine());
+  // `tap Return` writes one line while it runs: the screenshot that a headless run cannot save.
+  struct Case {
+    const char* filter;
+    size_t lines;
+  } cases[] = {{"off", 1}, {"Enemy", 1}, {"Screenshot", 2}, {"on", 2}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(last(c.run(std::string("log ") + k.filter)), "ok");
+    EXPECT_EQ(c.run("tap Return").size(), k.lines) << k.filter;
+  }
+  EXPECT_EQ(last(c.run("log")), "error usage: log off|on|PATTERN");
+
+  // A line written every frame is a debug line: echoed only when a pattern asks for it, always kept.
+  Log::EchoFilter on, matching{Log::EchoFilter::Mode::Matching, "Enemy"};
+  const LogLine everyFrame{0, LogLevel::Debug, "Enemy Detected"}, once{1, LogLevel::Info, "Remaining Bullets: 19"};
+  EXPECT_FALSE(on.shows(everyFrame));
+  EXPECT_TRUE(on.shows(once));
+  EXPECT_TRUE(matching.shows(everyFrame));
+  EXPECT_FALSE(matching.shows(once));
+}
+
 TEST(Console, UsageErrorsComeFromTheCommandTable) {
   TestWorld w;
   Console c(w.engine());

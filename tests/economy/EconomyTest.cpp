@@ -260,7 +260,7 @@ TEST_F(ShopTest, TheGrantOnlyLiftsCashAtOrBelowZero) {
   }
 }
 
-TEST_F(ShopTest, BuyingSpendsUnlocksForGoodAndSetsAGunsStockOnEveryPress) {
+TEST_F(ShopTest, BuyingSpendsUnlocksForGoodAndAGunComesWithItsStock) {
   build(300);
   prefs().setInt("Bullets", 50);
   shop->ShowShop();
@@ -273,32 +273,61 @@ TEST_F(ShopTest, BuyingSpendsUnlocksForGoodAndSetsAGunsStockOnEveryPress) {
   EXPECT_EQ(prefs().getString("SelectedItem"), "") << "buying does not select";
   EXPECT_EQ(prefs().getInt("Bullets"), 50) << "a melee weapon leaves the stock alone";
 
-  // The pistol's Buy was pressable when the shop opened and stays so, though 50 no longer covers it.
-  EXPECT_TRUE(pressable(buyOf(0)));
+  // A press on the pistol's Buy that buys nothing (50 does not cover 100) gives no bullets either.
   items[0]->BuyItem();
   EXPECT_EQ(prefs().getFloat("TotalCash"), 50) << "nothing bought";
   EXPECT_NE(prefs().getInt("Item1"), 1);
   EXPECT_TRUE(buyOf(0).activeSelf());
-  EXPECT_EQ(prefs().getInt("Bullets"), 20) << "a gun's Buy sets the stock to 20 even when it buys nothing";
+  EXPECT_EQ(prefs().getInt("Bullets"), 50) << "no free ammunition from an unbought gun";
+  EXPECT_TRUE(w.log().contains("not enough cash for Item1: 100 needed, 50 held"));
 
   prefs().setFloat("TotalCash", 1000);
-  prefs().setInt("Bullets", 50);
   items[0]->BuyItem();
   EXPECT_EQ(prefs().getInt("Bullets"), 20) << "buying a gun sets the stock to 20, never adds";
   EXPECT_EQ(prefs().getFloat("TotalCash"), 900);
 }
 
-TEST_F(ShopTest, ABuyButtonIsJudgedOnceWhenTheShopFirstOpens) {
+TEST_F(ShopTest, ABuyButtonFollowsTheCashWhileTheShopIsShown) {
   build(120);
+  Object& note = w.object("NoCash", &items[1]->object());
+  items[1]->noCashNote = note.handle();
   shop->ShowShop();
   w.step();
   EXPECT_TRUE(pressable(buyOf(0)));
   EXPECT_FALSE(pressable(buyOf(1))) << "150 is more than 120";
-  prefs().setFloat("TotalCash", 1000);
-  shop->HideShop();
+  EXPECT_TRUE(note.activeSelf()) << "and the entry says so";
+
+  items[0]->BuyItem();  // 100 of the 120
+  w.step();
+  EXPECT_FALSE(pressable(buyOf(2))) << "a purchase that leaves too little greys the others at once";
+
+  prefs().setFloat("TotalCash", 1000);  // cash picked up, a fare paid
+  w.step();
+  EXPECT_TRUE(pressable(buyOf(1)));
+  EXPECT_FALSE(note.activeSelf());
+  items[1]->BuyItem();
+  EXPECT_EQ(prefs().getInt("Item2"), 1);
+  EXPECT_FALSE(note.activeSelf()) << "a bought item is no longer short of cash";
+}
+
+TEST_F(ShopTest, TheChosenItemReadsEquipped) {
+  prefs().setInt("Item1", 1);
+  prefs().setInt("Item2", 1);
+  build(300);
+  Text* labels[2];
+  for (int i = 0; i < 2; ++i) {
+    labels[i] = w.object("Label", &selectOf(i)).add<Text>();
+    items[static_cast<size_t>(i)]->selectLabel = labels[i]->handleAs<Text>();
+  }
   shop->ShowShop();
-  w.step(2);
-  EXPECT_FALSE(pressable(buyOf(1))) << "not updated while the scene runs";
+  w.step();
+  EXPECT_EQ(labels[0]->text, "SELECT");
+  items[0]->SelectItem();
+  EXPECT_EQ(labels[0]->text, "EQUIPPED");
+  items[1]->SelectItem();
+  w.step();
+  EXPECT_EQ(labels[0]->text, "SELECT");
+  EXPECT_EQ(labels[1]->text, "EQUIPPED");
 }
 
 TEST_F(ShopTest, BoughtItemsShowSelectInLaterScenesAndSelectingMakesTheWeapon) {

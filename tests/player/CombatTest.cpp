@@ -235,6 +235,18 @@ TEST_F(CombatTest, AFingerDragTurnsThePlayerByItsPixelsWhileAimingEvenWhenPaused
   w.engine().input().setFinger(0, {950, 500});
   w.step();
   EXPECT_NEAR(yaw(), 20, 1e-3f);
+
+  // With no finger down the mouse turns the aim: 50 pixels to the right (an axis of 5) turn 10 degrees.
+  w.engine().input().liftFinger(0);
+  w.engine().input().liftFinger(1);
+  w.step();
+  w.engine().input().addAxis("Mouse X", 5.0f);
+  w.step();
+  EXPECT_NEAR(yaw(), 30, 1e-3f);
+  combat->ShowHideCUI();
+  w.engine().input().addAxis("Mouse X", 5.0f);
+  w.step();
+  EXPECT_NEAR(yaw(), 30, 1e-3f) << "out of aim mode the mouse leaves the player alone";
 }
 
 TEST(MeleeWeapons, HitVolumesAreLiveOnlyBetweenOnAndOff) {

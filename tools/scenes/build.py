@@ -15,6 +15,7 @@ loads stays reviewable. Each area of the game owns one module here:
   missions.py    the mission chain's markers in the city, and the mission scenes
   jobs.py        the taxi and ambulance jobs, and the car and water missions
   props.py       small prop templates (cash pickup, target dummy, crate)
+  hud.py         the health bar, the hit flash, the death screen and the Escape key of the city
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), may define `scenes() -> list of names` for scenes it creates, and
 `templates() -> {name: object}` for the templates it makes (content/templates/NAME.json). Any other module

@@ -142,7 +142,7 @@ def hud():
                color=GREY, fs=40),
         button("ShopButton", "SHOP", (-250, 90), (170, 90), [on("ShopCanvas", "GamePlayShop.ShowShop")], amin=(1, 0),
                color=(0.15, 0.55, 0.25, 0.95), fs=40),
-        button("OfferButton", "FREE $", (-440, 90), (170, 90), [on("ShopCanvas", "GamePlayShop.ShowAd", 1)], amin=(1, 0),
+        button("OfferButton", "ADVERT", (-440, 90), (170, 90), [on("ShopCanvas", "GamePlayShop.ShowAd", 1)], amin=(1, 0),
                color=(0.7, 0.5, 0.1, 0.95), fs=36),
     ]}
 
@@ -154,13 +154,15 @@ def shop_entry(i, name, title, price, gun):
                                          {"type": "Image", "color": [0.14, 0.17, 0.25, 1]},
                                          {"type": "Item", "buyButton": path + "/BuyButton", "selectButton": path + "/SelectButton",
                                           "lockImage": path + "/LockImage", "price": price, "priceText": path + "/PriceText",
-                                          "canShoot": gun}],
+                                          "canShoot": gun, "selectLabel": path + "/SelectButton/Label",
+                                          "noCashNote": path + "/NoCash"}],
             "children": [
                 text("Title", title, (0, -150), (270, 60), fs=44),
                 text("Kind", "gun, 20 bullets" if gun else "melee", (0, -95), (270, 40), fs=28, color=(0.7, 0.75, 0.85, 1)),
                 text("PriceText", str(price), (0, -20), (270, 70), fs=56, color=(0.45, 1, 0.45, 1)),
                 {"name": "LockImage", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 60), (80, 80)),
                                                      {"type": "Image", "color": [0.5, 0.5, 0.5, 0.8]}]},
+                text("NoCash", "NOT ENOUGH CASH", (0, 75), (270, 40), fs=28, color=(1, 0.45, 0.4, 1)),
                 button("BuyButton", "BUY", (0, 140), (230, 90), [on(path, "Item.BuyItem")], color=(0.15, 0.55, 0.25, 0.95)),
                 button("SelectButton", "SELECT", (0, 140), (230, 90), [on(path, "Item.SelectItem")])]}
 
@@ -179,8 +181,9 @@ def shop_canvas():
         ] + [shop_entry(i, *it) for i, it in enumerate(ITEMS)] + [
             button("CloseButton", "CLOSE", (0, 310), (360, 100), [on("ShopCanvas", "GamePlayShop.HideShop")], color=RED)]),
         panel("AdOffer", (900, 480), [], [
-            text("Heading", "FREE CASH?", (0, -150), (800, 90), fs=64),
-            text("Pitch", "Watch a short advert.", (0, -60), (800, 60), fs=40, color=(0.85, 0.9, 1, 1)),
+            text("Heading", "WATCH AN ADVERT?", (0, -150), (800, 90), fs=64),
+            text("Pitch", "It helps keep the game free. It pays no cash.", (0, -60), (800, 60), fs=36,
+                 color=(0.85, 0.9, 1, 1)),
             button("WatchButton", "WATCH", (-190, 120), (320, 110), [on("ShopCanvas", "GamePlayShop.ShowAd", 2)],
                    color=(0.15, 0.55, 0.25, 0.95)),
             button("NoButton", "NO THANKS", (190, 120), (320, 110), [on("ShopCanvas", "GamePlayShop.ShowAd", 3)], color=GREY)]),

@@ -21,6 +21,11 @@ def title_scene():
         {"name": "MenuController", "components": [
             {"type": "MenuController", "settingMenu": "Canvas/SettingsPanel", "exitMenu": "Canvas/ExitPanel"},
             {"type": "AudioSource", "clip": "click"}]},
+        # Escape backs out of the settings and exit panels, and at the main panel asks to leave.
+        {"name": "BackKey", "components": [{
+            "type": "BackKey", "panels": ["Canvas/SettingsPanel", "Canvas/ExitPanel"],
+            "buttons": ["Canvas/SettingsPanel/BackButton", "Canvas/ExitPanel/NoButton"],
+            "otherwise": "Canvas/ExitButton"}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}, stretch()], "children": [
             {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.05, 0.08, 0.14, 0.55]}]},
             text("Title", "HARBOR CITY", (0, -300), (1200, 160), fs=110),
@@ -30,17 +35,34 @@ def title_scene():
                    [on("MenuController", "MenuController.ShowSettingMenu")], color=GREY),
             button("ExitButton", "EXIT", (0, 270), (520, 110),
                    [on("MenuController", "MenuController.ShowExitMenu")], color=RED),
-            panel("SettingsPanel", (900, 560), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume"}], [
-                text("Heading", "SETTINGS", (0, -200), (800, 90), fs=64),
-                text("VolumeLabel", "Master volume", (0, -80), (800, 60), fs=40),
-                {"name": "Volume", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (700, 60)),
+            panel("SettingsPanel", (1000, 860), [{"type": "SettingMenu", "masterVol": "Canvas/SettingsPanel/Volume",
+                                                  "volumeText": "Canvas/SettingsPanel/VolumeValue",
+                                                  "antiAliasingText": "Canvas/SettingsPanel/AntiAliasing/Label",
+                                                  "shadowsText": "Canvas/SettingsPanel/Shadows/Label",
+                                                  "renderScaleText": "Canvas/SettingsPanel/RenderScale/Label"}], [
+                text("Heading", "SETTINGS", (0, -350), (800, 90), fs=64),
+                text("VolumeLabel", "Master volume", (-60, -250), (600, 60), fs=40),
+                text("VolumeValue", "100%", (300, -250), (160, 60), fs=40, color=(0.6, 0.85, 1, 1)),
+                {"name": "Volume", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -170), (700, 60)),
                                                   {"type": "Slider", "value": 1.0, "minValue": 0.0, "maxValue": 1.0}]},
-                button("BackButton", "BACK", (0, 180), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])]),
+            ] + [
+                # Graphics: each button steps through its choices; AUTO suits the machine's renderer.
+                item for i, (name, label, op) in enumerate([
+                    ("AntiAliasing", "Anti-aliasing", "CycleAntiAliasing"),
+                    ("Shadows", "Shadows", "CycleShadows"),
+                    ("RenderScale", "Render scale", "CycleRenderScale")])
+                for item in (text(name + "Name", label, (-190, -60 + 115 * i), (460, 60), fs=40),
+                             button(name, "AUTO", (240, -60 + 115 * i), (300, 90),
+                                    [on("Canvas/SettingsPanel", "SettingMenu." + op)], color=GREY, fs=40))
+            ] + [
+                button("BackButton", "BACK", (0, 330), (420, 110), [on("MenuController", "MenuController.ShowMainMenu")])],
+                  color=(0.08, 0.1, 0.16, 1)),
             panel("ExitPanel", (900, 460), [{"type": "ExitDialog"}], [
                 text("Question", "Leave Harbor City?", (0, -120), (800, 90), fs=60),
                 button("YesButton", "YES", (-200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.Yes")], color=RED,
                        clicks=False),
-                button("NoButton", "NO", (200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.No")])]),
+                button("NoButton", "NO", (200, 100), (320, 110), [on("Canvas/ExitPanel", "ExitDialog.No")])],
+                  color=(0.08, 0.1, 0.16, 1)),
         ]},
     ]}
 
@@ -67,7 +89,11 @@ def main_shell_objects():
          "children": [
             {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
             text("Heading", "HARBOR CITY", (0, -220), (1200, 140), fs=100),
-            text("Hint", "W A S D to walk", (0, -110), (1200, 60), fs=40, color=(0.85, 0.9, 1, 1)),
+            # The real controls, as a newcomer needs them.
+            text("Hint", "W and S walk, A and D turn   |   HIT attacks, AIM aims (the mouse turns), SHOP buys weapons",
+                 (0, -120), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1)),
+            text("Hint2", "Escape pauses   |   Return saves a screenshot   |   a game controller works too",
+                 (0, -65), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1)),
             button("StartButton", "START", (0, 60), (520, 130), [on("StartCanvas", "StartupCanvas.StartGame")])]},
     ]
 

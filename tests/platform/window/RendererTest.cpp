@@ -46,7 +46,8 @@ class RendererTest : public WindowTest {
   }
   Picture shoot(const std::string& name, bool keep = false) {
     frames(1);
-    std::filesystem::path f = keep ? std::filesystem::current_path() / "pictures" / name : file(name);
+    std::filesystem::path f =
+        keep ? std::filesystem::current_path() / (testOnGles() ? "pictures-gles" : "pictures") / name : file(name);
     std::filesystem::create_directories(f.parent_path());
     std::string error;
     EXPECT_TRUE(window->screenshots().capture(f, 1, error)) << error;

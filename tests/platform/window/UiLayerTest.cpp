@@ -286,6 +286,46 @@ TEST_F(Layer, AFullScreenAdvertTakesEveryTapAndAFingerShowsTheTouchControls) {
   EXPECT_FLOAT_EQ(target->value, 0.0f) << "the button under the advert is not pressed";
 }
 
+// The walking pad works in play only: not where there is no player (the title), not while the game stands
+// still (the pause panel, the shop, the start overlay), and a finger on it lets go when the game pauses.
+TEST_F(Layer, TheWalkingPadBelongsToPlay) {
+  ui.setTouchControls(TouchControls::Mode::On);
+  const TouchControls::Geometry g = TouchControls::geometry({kW, kH});
+  const glm::vec2 up = g.padCentre - glm::vec2(0, g.padRadius * 0.8f);
+  auto press = [&](glm::vec2 at) {
+    SDL_Event e = click(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
+    ui.handleEvent(e);
+    w.step();
+    const bool walking = w.engine().input().key(Key::W);
+    e = click(SDL_MOUSEBUTTONUP, static_cast<int>(at.x), static_cast<int>(at.y));
+    ui.handleEvent(e);
+    w.step();
+    return walking;
+  };
+  ui.draw(kW, kH);
+  EXPECT_FALSE(press(up)) << "no player in the scene: a title";
+
+  Object& player = w.object("Player");
+  player.setTag("Player");
+  w.wake(player);
+  w.step();
+  ui.draw(kW, kH);
+  EXPECT_TRUE(press(up)) << "in play the pad walks";
+
+  w.engine().setTimeScale(0.0f);
+  ui.draw(kW, kH);
+  EXPECT_FALSE(press(up)) << "not behind the pause panel";
+
+  w.engine().setTimeScale(1.0f);
+  ui.draw(kW, kH);
+  ui.handleEvent(click(SDL_MOUSEBUTTONDOWN, static_cast<int>(up.x), static_cast<int>(up.y)));
+  w.step();
+  ASSERT_TRUE(w.engine().input().key(Key::W));
+  w.engine().setTimeScale(0.0f);
+  ui.draw(kW, kH);
+  w.step();
+  EXPECT_FALSE(w.engine().input().key(Key::W)) << "a finger on the pad lets go as the game pauses";
+
 TEST_F(Layer, TouchControlsDriveWhileTheGameSaysThePlayerDrives) {
   TouchControls& touch = ui.touchControls();
   ui.draw(kW, kH);

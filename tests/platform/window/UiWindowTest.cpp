@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/window/UiLayer.h"
 #include "tests/support/TestWorld.h"
@@ -18,13 +19,17 @@ class UiWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    // Desktop OpenGL 3.3 core, or OpenGL ES 3.0 in the run that asks for it (HC_TEST_GLES=1).
+    const char* gles = std::getenv("HC_TEST_GLES");
+    const bool es = gles && std::string(gles) == "1";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     window = SDL_CreateWindow("ui test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     gl = SDL_GL_CreateContext(window);
     ASSERT_NE(gl, nullptr) << SDL_GetError();
+    ASSERT_EQ(epoxy_is_desktop_gl(), !es);
     std::string error;
     ASSERT_TRUE(ui.init(window, gl, error)) << error;
   }
@@ -92,6 +97,55 @@ TEST_F(UiWindow, TypingIntoTheConsoleRunsTheLine) {
   ui.handleEvent(enter);
   frame();
   EXPECT_EQ(ran, std::vector<std::string>{"scene"});
+}
+
+// Typing as fast as a player does: several lines, each ended by a quick Return tap, all arriving between
+// two frames; and the game stands still while the console is open, but a typed command runs at its speed.
+TEST_F(UiWindow, QuickReturnTapsAndWhatFollowsThemAreKeptAndTheGamePausesMeanwhile) {
+  ASSERT_TRUE(w.load("Main"));
+  w.engine().setTimeScale(1.0f);
+  std::vector<std::string> ran;
+  std::vector<float> speeds;
+  ui.setConsoleExecutor([&](const std::string& line) {
+    ran.push_back(line);
+    speeds.push_back(w.engine().timeScale());
+    if (line == "pause") w.engine().setTimeScale(0.0f);
+    return std::string("ok");
+  });
+  auto key = [&](Uint32 type, SDL_Scancode sc, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = sym;
+    EXPECT_TRUE(ui.handleEvent(e));
+  };
+  auto type = [&](const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    EXPECT_TRUE(ui.handleEvent(e));
+  };
+  key(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE);
+  EXPECT_EQ(w.engine().timeScale(), 0.0f) << "the console pauses the game";
+  frame();
+  frame();  // the text line takes the keyboard focus
+  for (const char* line : {"scene", "speed", "pause"}) {
+    type(line);
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  }
+  for (int i = 0; i < 20; ++i) frame();  // a third of a second
+  EXPECT_EQ(ran, (std::vector<std::string>{"scene", "speed", "pause"}));
+  EXPECT_EQ(speeds, (std::vector<float>{1.0f, 1.0f, 1.0f})) << "typed commands run at the game's own speed";
+  EXPECT_EQ(w.engine().timeScale(), 0.0f);
+  key(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE);
+  EXPECT_EQ(w.engine().timeScale(), 0.0f) << "closed, the game keeps the speed the last command left";
+
+  w.engine().setTimeScale(1.0f);
+  key(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE);
+  EXPECT_EQ(w.engine().timeScale(), 0.0f);
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  EXPECT_EQ(w.engine().timeScale(), 1.0f) << "closed, the game runs on";
 }
 
 }  // namespace

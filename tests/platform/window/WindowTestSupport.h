@@ -1,10 +1,12 @@
 #pragma once
 // What the window tests share: a game engine with a hidden window on the test's display, and pictures read
 // back from the PNG files the captures write.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -44,6 +46,12 @@ inline size_t distinctColours(const Picture& p) {
   return seen.size();
 }
 
+// The drawing tests run once on desktop OpenGL and once on OpenGL ES 3.0 (HC_TEST_GLES=1).
+inline bool testOnGles() {
+  const char* v = std::getenv("HC_TEST_GLES");
+  return v && std::string(v) == "1";
+}
+
 inline std::filesystem::path scratchDir(const std::string& name) {
   auto d = std::filesystem::temp_directory_path() / ("hc-window-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::create_directories(d);
@@ -63,8 +71,10 @@ class WindowTest : public ::testing::Test {
     o.height = windowSize().y;
     o.vsync = false;
     o.hidden = true;
+    o.gles = testOnGles();
     std::string error;
     ASSERT_TRUE(window->open(o, error)) << "no window on this display: " << error;
+    ASSERT_EQ(epoxy_is_desktop_gl(), !o.gles) << "the context asked for is the one drawn on";
   }
   void TearDown() override {
     window.reset();

@@ -1,0 +1,35 @@
+#pragma once
+// Where the window's 3D view is drawn when the graphics settings want anti-aliasing or fewer pixels than
+// the window has: an offscreen framebuffer (multisampled for anti-aliasing) at the scaled size, resolved
+// and stretched onto the window's own framebuffer before the interface is drawn over it at full size.
+// Blits only, from single-sampled colour where sizes differ, so OpenGL ES 3.0 runs it as desktop GL does.
+#include <epoxy/gl.h>
+
+namespace hc {
+
+class SceneBuffer {
+ public:
+  SceneBuffer() = default;
+  ~SceneBuffer() = default;  // the window releases the GL objects while its context is current
+  SceneBuffer(const SceneBuffer&) = delete;
+  SceneBuffer& operator=(const SceneBuffer&) = delete;
+
+  // Binds a framebuffer of w x h pixels with `samples` (0: none; fewer when the driver allows fewer) to
+  // draw the scene into. False when the driver cannot make one: then draw straight to the window.
+  bool begin(int w, int h, int samples);
+  // Resolves and stretches what was drawn onto framebuffer `into` (the window's own, 0, by default) of
+  // that size, then binds it.
+  void finish(int windowW, int windowH, GLuint into = 0);
+  void release();
+  int samples() const { return samples_; }
+
+ private:
+  bool make(int w, int h, int samples);
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;    // drawn into
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;  // the single-sampled copy of a multisampled picture
+  int w_ = 0, h_ = 0, samples_ = -1;
+  bool failed_ = false;
+  int failedW_ = 0, failedH_ = 0, failedSamples_ = 0;
+};
+
+}  // namespace hc
