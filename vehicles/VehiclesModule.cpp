@@ -7,6 +7,8 @@
 #include "vehicles/MoxWheelCamera.h"
 #include "vehicles/ObjectRotation.h"
 #include "vehicles/SmoothCameraAdvanced.h"
+#include "vehicles/StuntCanvas.h"
+#include "vehicles/StuntCar.h"
 #include "vehicles/UIWaypoint.h"
 #include "vehicles/WaterCollider.h"
 #include "vehicles/WaterFloat.h"
@@ -25,6 +27,9 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<ObjectRotation>("ObjectRotation");
   r.add<UIWaypoint>("UIWaypoint");
   r.add<MoxWheelCamera>("MoxWheelCamera");
+  // Stunt runs.
+  r.add<StuntCar>("StuntCar");
+  r.add<StuntCanvas>("StuntCanvas");
 
   StaticsRegistry::instance().add<SmoothCameraAdvancedStatics>("SmoothCameraAdvanced.instance",
                                                                &SmoothCameraAdvancedStatics::instance);
