@@ -325,6 +325,7 @@ TEST_F(Layer, TheWalkingPadBelongsToPlay) {
   ui.draw(kW, kH);
   w.step();
   EXPECT_FALSE(w.engine().input().key(Key::W)) << "a finger on the pad lets go as the game pauses";
+}
 
 TEST_F(Layer, TouchControlsDriveWhileTheGameSaysThePlayerDrives) {
   TouchControls& touch = ui.touchControls();
