@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/Autopilot.h"
 #include "platform/adsdk/AdSimulation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -404,6 +405,9 @@ std::string Console::answer(const Words& w) {
     return ok(w[1]);
   }
   if (cmd == "expect") return doExpect(w);
+  if (cmd == "down" || cmd == "up") return doHeldKey(w);
+  if (cmd == "axis") return doAxis(w);
+  if (cmd == "goto") return doGoto(w);
   if (cmd == "quit") {
     if (n != 1) return usage("quit");
     engine_.quit();
@@ -596,6 +600,57 @@ std::string Console::doExpect(const Words& w) {
   std::string actual = got == "ok" ? std::string() : got.rfind("ok ", 0) == 0 ? got.substr(3) : got;
   if (got.rfind("ok", 0) == 0 && sameValue(expected, actual)) return ok();
   return err("expected " + expected + ", got " + (actual.empty() ? "nothing" : actual));
+}
+
+std::string Console::doHeldKey(const Words& w) {
+  if (w.size() != 2) return err("usage: " + w[0] + " KEY");
+  auto key = keyFromName(w[1]);
+  if (!key) return err("unknown key " + w[1]);
+  engine_.input().holdKey(*key, KeySource::Console, w[0] == "down");
+  return ok();
+}
+
+std::string Console::doAxis(const Words& w) {
+  if (w.size() != 3) return err("usage: axis NAME VALUE");
+  const std::string& name = w[1];
+  if (name != "Mouse X" && name != "Mouse Y" && name != "Mouse ScrollWheel")
+    return err("unknown axis " + name + " (\"Mouse X\", \"Mouse Y\" or \"Mouse ScrollWheel\")");
+  float v;
+  if (!parseReal(w[2], v)) return err("not a number: " + w[2]);
+  engine_.input().addAxis(name, v);
+  runFrames(1);
+  return ok();
+}
+
+std::string Console::doGoto(const Words& w) {
+  if (w.size() != 4 && w.size() != 5) return err("usage: goto X Y Z [SECONDS]");
+  glm::vec3 p;
+  if (!parseReal(w[1], p.x) || !parseReal(w[2], p.y) || !parseReal(w[3], p.z)) return err("goto takes three numbers");
+  float seconds = 120.0f;
+  if (w.size() == 5 && (!parseReal(w[4], seconds) || seconds < 0 || seconds * 60 > kMaxFrames))
+    return err("not a number of seconds: " + w[4]);
+  Autopilot pilot(engine_);
+  std::string why;
+  if (!pilot.begin(p, why)) return err(why);
+  // Game time runs out the trip; a frame at game speed 0 still counts its real 1/60 s, so that a paused
+  // game ends the trip rather than hanging the script.
+  double spent = 0.0;
+  int frames = 0;
+  while (!pilot.arrived()) {
+    if (spent >= seconds || frames >= kMaxFrames || engine_.quitRequested()) {
+      pilot.release();
+      float left = std::round(pilot.distanceLeft() * 10.0f) / 10.0f;
+      return err("not reached: " + realText(left) + " units left after " + std::to_string(frames) + " frames");
+    }
+    pilot.steer();
+    double before = engine_.time();
+    advanceFrame();
+    ++frames;
+    double step = engine_.time() - before;
+    spent += step > 0.0 ? step : 1.0 / 60.0;
+  }
+  pilot.release();
+  return ok(std::to_string(frames));
 }
 
 }  // namespace hc
