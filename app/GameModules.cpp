@@ -20,6 +20,7 @@
 #include "player/PlayerModule.h"
 #include "population/PopulationModule.h"
 #include "shell/ShellModule.h"
+#include "vehicles/VehiclesModule.h"
 
 namespace hc {
 
@@ -43,6 +44,7 @@ void registerGame() {
     registerPlayerComponents(r);
     registerEconomyComponents(r);
     registerPopulationComponents(r);
+    registerVehiclesComponents(r);
     r.finish();
   });
 }
