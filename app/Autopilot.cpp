@@ -146,7 +146,7 @@ float Autopilot::avoidance(Object& mover, glm::vec3 pos, glm::vec3 dir, float he
   auto* physics = scene ? scene->system<PhysicsWorld>() : nullptr;
   if (!physics) return 0.0f;
   glm::vec3 d = glm::normalize(glm::vec3(dir.x, 0.0f, dir.z));
-  glm::vec3 side(d.z, 0.0f, -d.x);  // to the left of d in this left-handed world
+  glm::vec3 side(-d.z, 0.0f, d.x);  // to the left of d (+x is to the right of +z)
   auto blockedAt = [&](glm::vec3 offset) -> float {
     auto hit = physics->raycastPast(mover, pos + glm::vec3(0, height, 0) + offset, d, range);
     if (!hit || !hit->body.get()) return range;  // walls are the path's business
@@ -157,7 +157,7 @@ float Autopilot::avoidance(Object& mover, glm::vec3 pos, glm::vec3 dir, float he
   if (mid >= range && left >= range && right >= range) return 0.0f;
   // Veer to the side that is clearer, harder the nearer the obstacle.
   float nearest = std::min({left, mid, right});
-  float strength = 20.0f + 40.0f * (1.0f - nearest / range);
+  float strength = 25.0f + 50.0f * (1.0f - nearest / range);
   return left > right ? -strength : strength;
 }
 
@@ -237,17 +237,21 @@ void Autopilot::steerCar(Object& car, float) {
   const float dist = flat(pos, target_);
 
   if (now < backOffUntil_) {
-    // Reverse out with the wheels the other way, so the nose swings towards the way on.
+    // Reverse out with the wheels the other way, so that the nose swings to the clear side (or towards the
+    // way on when nothing was seen in the way).
+    float side = avoidSide_ != 0.0f ? avoidSide_ : alpha;
     hold(int(Key::W), false);
     hold(int(Key::Space), false);
     hold(int(Key::S), true);
-    hold(int(Key::D), alpha < 0.0f);
-    hold(int(Key::A), alpha > 0.0f);
+    hold(int(Key::D), side < 0.0f);
+    hold(int(Key::A), side > 0.0f);
     if (now + 0.05 >= backOffUntil_) plan(pos);
     return;
   }
 
-  alpha = wrap(alpha + avoidance(car, pos, fwd, 0.6f, 6.0f + std::abs(speed) * 0.8f, 1.0f));
+  const float veer = avoidance(car, pos, fwd, 0.7f, 8.0f + std::abs(speed) * 0.8f, 1.1f);
+  if (veer != 0.0f) avoidSide_ = veer;
+  alpha = wrap(alpha + veer);
 
   // Pure pursuit: the wheel angle that bends the car's path through the aim point.
   float ahead = std::max(glm::length(glm::vec2(to.x, to.z)), 1.0f);
@@ -277,7 +281,7 @@ void Autopilot::steerCar(Object& car, float) {
     }
   }
   limit = std::min(limit, std::max(kArriveSpeed, std::sqrt(2.0f * kBraking * std::max(dist - kReachInCar, 0.0f))));
-  if (std::abs(alpha) > 60.0f) limit = std::min(limit, kCornerSpeed);
+  if (std::abs(alpha) > 60.0f || veer != 0.0f) limit = std::min(limit, kCornerSpeed);
   const bool accelerate = speed < limit - 0.5f;
   const bool brake = speed > limit + 2.0f;
   hold(int(Key::W), accelerate);

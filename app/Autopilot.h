@@ -64,6 +64,7 @@ class Autopilot {
   double checkAt_ = 0.0;
   double backOffUntil_ = 0.0;
   int backOffs_ = 0;
+  float avoidSide_ = 0.0f;  // the way the car last veered round something (negative: left)
   std::vector<bool> held_;
 };
 

@@ -17,7 +17,8 @@ void MoxEnterExitCamera::describe(TypeBuilder<MoxEnterExitCamera>& t) {
   t.op("UIGetIn", &MoxEnterExitCamera::UIGetIn);
 }
 
-void MoxEnterExitCamera::awake() {
+// On first activation, once every object of the scene is awake (the canvas may come after the player).
+void MoxEnterExitCamera::start() {
   if (Object* ee = scene().find("EnterExit"))
     if (auto* canvas = ee->get<Canvas>()) EECanvas = canvas->handleAs<Canvas>();
   if (Canvas* canvas = EECanvas.get()) canvas->setShown(false);

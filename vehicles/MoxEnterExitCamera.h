@@ -16,7 +16,7 @@ class MoxEnterExitCamera : public Component {
   static constexpr const char* kHint = "Press ''E'' key to Use";
   static constexpr float kHintWidth = 800.0f, kHintHeight = 100.0f;
 
-  void awake() override;
+  void start() override;
   void onEnable() override;
   void update() override;
   void onTriggerStay(const Contact& c) override;

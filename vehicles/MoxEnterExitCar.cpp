@@ -78,7 +78,30 @@ void MoxEnterExitCar::describe(TypeBuilder<MoxEnterExitCar>& t) {
       .op("GetOut", &MoxEnterExitCar::GetOut);
 }
 
+// A root object of that name, active or not (the car camera rig is off while the player walks).
+static Object* findRoot(Scene& scene, std::string_view name) {
+  if (Object* o = scene.find(name)) return o;
+  for (Object* o : scene.roots())
+    if (o->name() == name) return o;
+  return nullptr;
+}
+
 void MoxEnterExitCar::awake() {
+  // A car copied from a template (a traffic car's twin) does not know the scene's objects: it finds the
+  // car camera rig, the player and the on-foot camera by their names.
+  if (!mainCamera.get())
+    if (Object* o = findRoot(scene(), "MoxMainCamera")) mainCamera = o->handle();
+  if (!player.get())
+    if (Object* o = scene().findWithTag("Player")) player = o->handle();
+  if (!playerCamera.get()) {
+    Object* cam = findRoot(scene(), "Main Camera");
+    if (!cam)
+      if (Object* p = player.get())
+        for (const ObjectHandle& h : p->transform().children())
+          if (Object* c = h.get(); c && c->name() == "Main Camera") cam = c;
+    if (cam) playerCamera = cam->handle();
+  }
+  if (!vehicle.get()) vehicle = object().handle();
   if (Object* g = scene().find("GameController"))
     if (auto* c = g->get<GameController>()) gc = c->handleAs<GameController>();
   if (auto* a = object().get<Animator>()) anim = a->handleAs<Animator>();

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "vehicles/AIPlayerCar.h"
+#include "vehicles/CarDashboard.h"
 #include "vehicles/EnterExitCanvas.h"
 #include "vehicles/GameController.h"
 #include "vehicles/MoxEnterExitCamera.h"
@@ -18,6 +19,7 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<EnterExitCanvas>("EnterExitCanvas");
   r.add<MoxEnterExitCar>("MoxEnterExitCar");
   r.add<AIPlayerCar>("AIPlayerCar");
+  r.add<CarDashboard>("CarDashboard");
 
   StaticsRegistry::instance().add<GameControllerStatics>("GameController.isInCar", &GameControllerStatics::isInCar);
 }

@@ -8,6 +8,7 @@ loads stays reviewable. Each area of the game owns one module here that adds its
   city.py        the city's ground, streets and buildings (when present)
   player.py      the player and the HUD (when present)
   population.py  pedestrians, traffic, gang members, animals (when present)
+  vehicles.py    the cars the player drives, the enter/exit button, the car camera rig (when present)
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), and may define `scenes() -> list of names` for scenes it creates.
 Run from anywhere: tools/scenes/build.py
@@ -19,7 +20,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "scenes")
-AREAS = ["shell", "city", "player", "population"]
+AREAS = ["shell", "city", "player", "population", "vehicles"]
 
 def main():
     sys.path.insert(0, HERE)

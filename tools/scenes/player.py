@@ -64,6 +64,12 @@ def player_life():
     return population.player_life() if population and hasattr(population, "player_life") else []
 
 
+def player_extras():
+    """What other areas put on the player: the vehicles module's reach of cars, when it is in the build."""
+    vehicles = sys.modules.get("vehicles")
+    return vehicles.player_components() if vehicles and hasattr(vehicles, "player_components") else []
+
+
 def plain_figure():
     """A figure of plain shapes with the rig's names, for when the character rig is not in the content."""
     return [
@@ -96,7 +102,7 @@ def player():
         {"type": "Sword", "sword": SOCKET + "/Item3/Blade"},
         {"type": "Gun", "gunPos": SOCKET + "/Muzzle"},
         {"type": "AudioSource", "clip": "gunshot", "volume": 0.8},
-    ] + player_life()
+    ] + player_life() + player_extras()
     children = [
         # The aim camera comes first among the cameras the player carries: aim mode takes the first one.
         {"name": "AimCamera", "tag": "MainCamera", "position": [0.75, 2.1, -3.2], "rotation": [0, 0, 0],

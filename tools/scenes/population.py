@@ -146,6 +146,15 @@ def traffic_car():
     return car
 
 
+def takeover(car):
+    """Traffic the player can take over, when the vehicles module is in the build."""
+    try:
+        import vehicles
+    except ImportError:
+        return car
+    return vehicles.traffic_takeover(car)
+
+
 def temp_ai():
     """The driver who steps out of a taken car and is gone two seconds later."""
     return rigs.character(name="TempAI", components=[{"type": "TempAI"}], initial_state="Walk",
@@ -190,7 +199,7 @@ def templates():
         "GangMember": gang_member("GangMember", False),
         "ArmedGangMember": gang_member("ArmedGangMember", True),
         "Animal": animal(),
-        "TrafficCar": traffic_car(),
+        "TrafficCar": takeover(traffic_car()),
         "TempAI": temp_ai(),
         "Thief": thief(),
         "Hostage": hostage(),
