@@ -82,6 +82,23 @@ inline void toDt(glm::vec3 v, float* out) {
 // The filter every agent and query uses: any walkable polygon.
 constexpr unsigned short kWalkFlag = 1;
 
+// What the world keeps for one enabled agent: its place in the crowd and what it made of the agent's request.
+struct NavigationWorld::AgentSlot {
+  Handle<NavMeshAgent> agent;
+  int crowdIndex = -1;
+  uint32_t request = 0;       // the agent's request that the flags below are about
+  bool targetSent = false;    // planned by the crowd (or found off the mesh)
+  bool targetFailed = false;  // no point of the mesh near the destination
+  bool arrived = false;
+  glm::vec3 arrivedAt{0.0f};  // where its object stood when it arrived
+  bool wasStopped = false;
+  bool drove = false;          // it carried its object's rigid body along last frame
+  uint64_t placedVersion = 0;  // the transform's version when the world last placed the object
+  glm::vec3 crowdPosition{0.0f};
+  bool placementFailed = false;  // not near the mesh at the version below
+  uint64_t failedVersion = 0;
+};
+
 struct NavigationWorld::Impl {
   NavMeshPtr mesh;
   NavQueryPtr query;
@@ -90,8 +107,9 @@ struct NavigationWorld::Impl {
   int crowdCapacity = 0;
   int inCrowd = 0;  // agents placed in the crowd
   float crowdMaxRadius = 0.0f;
-  std::vector<Handle<NavMeshAgent>> agents;        // enabled agents, in or waiting to join the crowd
-  std::vector<Handle<NavMeshAgent>> byCrowdIndex;  // crowd slot -> agent
+  std::vector<NavigationWorld::AgentSlot> slots;  // one per enabled agent; freed slots are reused
+  std::vector<int> freeSlots;
+  std::vector<int> order;  // the slots of enabled agents, in the order they were enabled
 
   // Builds a mesh from baked tiles; false (with the reason in `error`) when Detour refuses it.
   bool adopt(BakedTiles&& baked, std::string& error);

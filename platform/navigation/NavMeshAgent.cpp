@@ -18,14 +18,13 @@ using PathState = NavigationWorld::PathState;
 bool NavMeshAgent::setDestination(glm::vec3 target) {
   if (!isActiveAndEnabled()) return false;
   // The same destination again is no news, unless the agent was there and has since been pushed away.
-  if (wantsTarget_ && glm::distance(target, target_) < kSameDestination &&
-      (!arrived_ || glm::distance(transform().position(), arrivedAt_) < 2.0f * kSameDestination))
-    return true;
+  if (wantsTarget_ && glm::distance(target, target_) < kSameDestination) {
+    std::optional<glm::vec3> at = world_ ? world_->arrivedAt(*this) : std::nullopt;
+    if (!at || glm::distance(transform().position(), *at) < 2.0f * kSameDestination) return true;
+  }
   target_ = target;
   wantsTarget_ = true;
-  targetSent_ = false;
-  targetFailed_ = false;
-  arrived_ = false;
+  ++request_;
   return true;
 }
 
@@ -33,41 +32,43 @@ void NavMeshAgent::requestDestination(glm::vec3 target) { setDestination(target)
 
 void NavMeshAgent::resetPath() {
   wantsTarget_ = false;  // the world takes the crowd's request back at the next frame
-  targetFailed_ = false;
-  arrived_ = false;
+  ++request_;
 }
 
+bool NavMeshAgent::isOnNavMesh() const { return world_ && world_->inCrowd(*this); }
+
 float NavMeshAgent::remainingDistance() const {
-  if (!wantsTarget_ || arrived_ || targetFailed_) return 0.0f;
-  if (world_ && crowdIndex_ >= 0 && world_->agentPathState(*this) == PathState::Valid) return world_->pathLength(*this);
+  if (!wantsTarget_) return 0.0f;
+  if (world_ && (world_->arrivedAt(*this) || world_->targetFailed(*this))) return 0.0f;
+  if (world_ && world_->inCrowd(*this) && world_->agentPathState(*this) == PathState::Valid)
+    return world_->pathLength(*this);
   return glm::distance(transform().position(), target_);
 }
 
-glm::vec3 NavMeshAgent::velocity() const {
-  if (!world_ || crowdIndex_ < 0) return glm::vec3(0.0f);
-  return world_->agentVelocity(*this);
-}
+glm::vec3 NavMeshAgent::velocity() const { return world_ ? world_->agentVelocity(*this) : glm::vec3(0.0f); }
 
 bool NavMeshAgent::hasPath() const {
-  return wantsTarget_ && !arrived_ && !targetFailed_ && crowdIndex_ >= 0 && world_ &&
-         world_->agentPathState(*this) == PathState::Valid;
+  return wantsTarget_ && world_ && !world_->arrivedAt(*this) && !world_->targetFailed(*this) &&
+         world_->inCrowd(*this) && world_->agentPathState(*this) == PathState::Valid;
 }
 
 bool NavMeshAgent::pathPending() const {
-  if (!wantsTarget_ || arrived_ || targetFailed_) return false;
-  if (!world_ || crowdIndex_ < 0 || !targetSent_) return true;
+  if (!wantsTarget_) return false;
+  if (world_ && (world_->arrivedAt(*this) || world_->targetFailed(*this))) return false;
+  if (!world_ || !world_->inCrowd(*this) || !world_->targetSent(*this)) return true;
   PathState s = world_->agentPathState(*this);
   return s != PathState::Valid && s != PathState::Failed;
 }
 
 void NavMeshAgent::onEnable() {
   world_ = scene().system<NavigationWorld>();
-  if (world_) world_->agentEnabled(*this);
+  slot_ = world_ ? world_->agentEnabled(*this) : -1;
 }
 
 void NavMeshAgent::onDisable() {
   if (world_) world_->agentDisabled(*this);
   world_ = nullptr;
+  slot_ = -1;
   resetPath();
 }
 

@@ -14,6 +14,7 @@
 // destination. Moving the object from outside (a teleport, the console's `move`) puts the agent there.
 // A dynamic rigid body on the object is carried along: while the agent follows a path the body's velocity
 // is the agent's.
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -51,30 +52,26 @@ class NavMeshAgent : public Component {
   bool hasPath() const;
   bool pathPending() const;
   // In the crowd: placed on the mesh.
-  bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  bool isOnNavMesh() const;
 
   void onEnable() override;
   void onDisable() override;
 
   static void describe(TypeBuilder<NavMeshAgent>& t);
 
+  // The request as the navigation world reads it: where to, whether to go at all, and a count that moves on
+  // with every new request (the world keeps what it made of each in its own slot for the agent).
+  bool wantsTarget() const { return wantsTarget_; }
+  uint32_t request() const { return request_; }
+  int slot() const { return slot_; }
+
  private:
-  friend class NavigationWorld;
   void requestDestination(glm::vec3 target);  // the registered form (buttons, console, messages)
   NavigationWorld* world_ = nullptr;
-  int crowdIndex_ = -1;
+  int slot_ = -1;  // the world's slot for this agent while enabled
   glm::vec3 target_{0.0f};
-  bool wantsTarget_ = false;   // a destination to head for
-  bool targetSent_ = false;    // planned by the crowd (or found off the mesh)
-  bool targetFailed_ = false;  // no point of the mesh near the destination
-  bool arrived_ = false;
-  glm::vec3 arrivedAt_{0.0f};  // where its object stood when it arrived
-  bool wasStopped_ = false;
-  bool drove_ = false;          // it carried its object's rigid body along last frame
-  uint64_t placedVersion_ = 0;  // the transform's version when the world last placed the object
-  glm::vec3 crowdPosition_{0.0f};
-  bool placementFailed_ = false;  // not near the mesh at the version below
-  uint64_t failedVersion_ = 0;
+  bool wantsTarget_ = false;  // a destination to head for
+  uint32_t request_ = 0;
 };
 
 }  // namespace hc

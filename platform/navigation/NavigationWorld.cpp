@@ -205,11 +205,11 @@ bool NavigationWorld::bake(const NavGeometry& g) {
   Log& log = engine.log();
   auto t0 = std::chrono::steady_clock::now();
   // Agents leave the old mesh; they rejoin the new one where they stand, keeping their destinations.
-  for (auto& h : impl_->agents)
-    if (NavMeshAgent* a = h.get()) {
-      leave(*a);
-      a->placementFailed_ = false;  // the new mesh may reach where the old one did not
-    }
+  for (int i : impl_->order) {
+    AgentSlot& slot = impl_->slots[static_cast<size_t>(i)];
+    leave(slot);
+    slot.placementFailed = false;  // the new mesh may reach where the old one did not
+  }
   impl_->crowd.reset();
   impl_->inCrowd = 0;
   impl_->query.reset();
@@ -312,19 +312,19 @@ bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
   f->setExcludeFlags(0);
 
   // Whoever was in the old crowd moves over where it stood.
-  std::vector<NavMeshAgent*> moving;
-  for (auto& h : impl_->agents)
-    if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) moving.push_back(a);
+  std::vector<int> moving;
+  for (int i : impl_->order)
+    if (impl_->slots[static_cast<size_t>(i)].crowdIndex >= 0) moving.push_back(i);
   impl_->crowd = std::move(c);
   impl_->inCrowd = 0;
   impl_->crowdCapacity = capacity;
   impl_->crowdMaxRadius = maxRadius;
-  impl_->byCrowdIndex.assign(static_cast<size_t>(capacity), {});
-  for (NavMeshAgent* a : moving) {
-    a->crowdIndex_ = -1;
-    a->placementFailed_ = false;
-    a->targetSent_ = false;
-    join(*a);
+  for (int i : moving) {
+    AgentSlot& slot = impl_->slots[static_cast<size_t>(i)];
+    slot.crowdIndex = -1;
+    slot.placementFailed = false;
+    slot.targetSent = false;
+    if (NavMeshAgent* a = slot.agent.get()) join(slot, *a);
   }
   return true;
 }
@@ -339,96 +339,136 @@ bool NavigationWorld::ensureCrowd(float radius) {
   return makeCrowd(capacity, maxRadius);
 }
 
-void NavigationWorld::agentEnabled(NavMeshAgent& a) {
-  a.crowdIndex_ = -1;
-  a.placementFailed_ = false;
-  impl_->agents.push_back(a.handleAs<NavMeshAgent>());
+int NavigationWorld::agentEnabled(NavMeshAgent& a) {
+  Impl& w = *impl_;
+  int i;
+  if (!w.freeSlots.empty()) {
+    i = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    i = static_cast<int>(w.slots.size());
+    w.slots.emplace_back();
+  }
+  AgentSlot& slot = w.slots[static_cast<size_t>(i)];
+  slot = AgentSlot{};
+  slot.agent = a.handleAs<NavMeshAgent>();
+  slot.request = a.request();
+  w.order.push_back(i);
+  return i;
 }
 
 void NavigationWorld::agentDisabled(NavMeshAgent& a) {
-  leave(a);
-  Handle<NavMeshAgent> h = a.handleAs<NavMeshAgent>();
-  std::erase(impl_->agents, h);
+  Impl& w = *impl_;
+  const int i = a.slot();
+  if (i < 0 || static_cast<size_t>(i) >= w.slots.size()) return;
+  leave(w.slots[static_cast<size_t>(i)]);
+  w.slots[static_cast<size_t>(i)] = AgentSlot{};
+  std::erase(w.order, i);
+  w.freeSlots.push_back(i);
 }
 
-void NavigationWorld::join(NavMeshAgent& a) {
+const NavigationWorld::AgentSlot* NavigationWorld::slotOf(const NavMeshAgent& a) const {
+  const int i = a.slot();
+  if (i < 0 || static_cast<size_t>(i) >= impl_->slots.size()) return nullptr;
+  return &impl_->slots[static_cast<size_t>(i)];
+}
+
+bool NavigationWorld::inCrowd(const NavMeshAgent& a) const {
+  const AgentSlot* s = slotOf(a);
+  return s && s->crowdIndex >= 0;
+}
+
+std::optional<glm::vec3> NavigationWorld::arrivedAt(const NavMeshAgent& a) const {
+  const AgentSlot* s = slotOf(a);
+  if (!s || s->request != a.request() || !s->arrived) return std::nullopt;
+  return s->arrivedAt;
+}
+
+bool NavigationWorld::targetFailed(const NavMeshAgent& a) const {
+  const AgentSlot* s = slotOf(a);
+  return s && s->request == a.request() && s->targetFailed;
+}
+
+bool NavigationWorld::targetSent(const NavMeshAgent& a) const {
+  const AgentSlot* s = slotOf(a);
+  return s && s->request == a.request() && s->targetSent;
+}
+
+void NavigationWorld::join(AgentSlot& s, NavMeshAgent& a) {
   Impl& w = *impl_;
-  if (!w.mesh || a.crowdIndex_ >= 0) return;
+  if (!w.mesh || s.crowdIndex >= 0) return;
   Transform& t = a.transform();
-  if (a.placementFailed_ && a.failedVersion_ == t.version()) return;
+  if (s.placementFailed && s.failedVersion == t.version()) return;
   glm::vec3 at = t.position() - glm::vec3(0.0f, a.baseOffset, 0.0f);
   dtPolyRef ref;
   glm::vec3 onMesh;
   if (!w.nearest(at, {std::max(kPlaceHalfX, a.radius * 2.0f), kPlaceHalfY, std::max(kPlaceHalfX, a.radius * 2.0f)}, ref,
                  onMesh)) {
-    if (!a.placementFailed_)
+    if (!s.placementFailed)
       scene_.engine().log().warn(fmt::format(
           "Navigation: the agent on \"{}\" at ({:.2f}, {:.2f}, {:.2f}) is not near the navigation mesh; it waits there",
           a.object().path(), at.x, at.y, at.z));
-    a.placementFailed_ = true;
-    a.failedVersion_ = t.version();
+    s.placementFailed = true;
+    s.failedVersion = t.version();
     return;
   }
-  a.placementFailed_ = false;
-  if (!ensureCrowd(a.radius) || a.crowdIndex_ >= 0) return;  // (remaking the crowd may have placed it)
+  s.placementFailed = false;
+  if (!ensureCrowd(a.radius) || s.crowdIndex >= 0) return;  // (remaking the crowd may have placed it)
   float p[3];
   toDt(onMesh, p);
   dtCrowdAgentParams params = paramsOf(a, a.isStopped ? 0.0f : a.speed);
   int idx = w.crowd->addAgent(p, &params);
   if (idx < 0) {
     scene_.engine().log().error("Navigation: the crowd refused the agent on \"" + a.object().path() + "\"");
-    a.placementFailed_ = true;
-    a.failedVersion_ = t.version();
+    s.placementFailed = true;
+    s.failedVersion = t.version();
     return;
   }
-  a.crowdIndex_ = idx;
+  s.crowdIndex = idx;
   ++w.inCrowd;
-  w.byCrowdIndex[static_cast<size_t>(idx)] = a.handleAs<NavMeshAgent>();
-  a.crowdPosition_ = onMesh;
-  a.wasStopped_ = a.isStopped;
-  a.targetSent_ = false;
+  s.crowdPosition = onMesh;
+  s.wasStopped = a.isStopped;
+  s.targetSent = false;
   // It stands on the mesh from the start.
   t.setPosition(onMesh + glm::vec3(0.0f, a.baseOffset, 0.0f));
-  a.placedVersion_ = t.version();
+  s.placedVersion = t.version();
 }
 
-void NavigationWorld::leave(NavMeshAgent& a) {
+void NavigationWorld::leave(AgentSlot& s) {
   Impl& w = *impl_;
-  if (a.crowdIndex_ >= 0 && w.crowd) {
-    w.crowd->removeAgent(a.crowdIndex_);
+  if (s.crowdIndex >= 0 && w.crowd) {
+    w.crowd->removeAgent(s.crowdIndex);
     --w.inCrowd;
-    if (static_cast<size_t>(a.crowdIndex_) < w.byCrowdIndex.size())
-      w.byCrowdIndex[static_cast<size_t>(a.crowdIndex_)] = {};
   }
-  a.crowdIndex_ = -1;
-  a.targetSent_ = false;
+  s.crowdIndex = -1;
+  s.targetSent = false;
 }
 
-void NavigationWorld::followOutsideMoves(NavMeshAgent& a) {
+void NavigationWorld::followOutsideMoves(AgentSlot& s, NavMeshAgent& a) {
   Transform& t = a.transform();
-  if (t.version() == a.placedVersion_) return;
+  if (t.version() == s.placedVersion) return;
   glm::vec3 at = t.position() - glm::vec3(0.0f, a.baseOffset, 0.0f);
-  bool moving = a.wantsTarget_ && !a.arrived_ && !a.isStopped;
-  a.placedVersion_ = t.version();
-  if (moving && flatDistance(at, a.crowdPosition_) < kTeleportTolerance &&
-      std::abs(at.y - a.crowdPosition_.y) < kPlaceHalfY)
+  bool moving = a.wantsTarget() && !s.arrived && !a.isStopped;
+  s.placedVersion = t.version();
+  if (moving && flatDistance(at, s.crowdPosition) < kTeleportTolerance &&
+      std::abs(at.y - s.crowdPosition.y) < kPlaceHalfY)
     return;  // its own path wins over a nudge
-  if (flatDistance(at, a.crowdPosition_) < 1e-4f && std::abs(at.y - a.crowdPosition_.y) < 1e-4f) return;
-  leave(a);
-  join(a);
+  if (flatDistance(at, s.crowdPosition) < 1e-4f && std::abs(at.y - s.crowdPosition.y) < 1e-4f) return;
+  leave(s);
+  join(s, a);
 }
 
-void NavigationWorld::applyParams(NavMeshAgent& a) {
+void NavigationWorld::applyParams(AgentSlot& s, NavMeshAgent& a) {
   Impl& w = *impl_;
-  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
   float maxSpeed = a.isStopped ? 0.0f : a.speed;
   // Braking short of the end: the speed from which the agent can still halt at the stopping distance.
-  if (!a.isStopped && a.stoppingDistance > 0.0f && a.wantsTarget_ && !a.arrived_ &&
+  if (!a.isStopped && a.stoppingDistance > 0.0f && a.wantsTarget() && !s.arrived &&
       ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     float accel = std::max(1e-3f, a.acceleration);
     float reach = a.stoppingDistance + a.speed * a.speed / (2.0f * accel) + 1.0f;
     if (flatDistance(toGlm(ag->npos), toGlm(ag->corridor.getTarget())) <= reach) {
-      float left = std::max(0.0f, pathLength(a) - a.stoppingDistance);
+      float left = std::max(0.0f, pathLength(s) - a.stoppingDistance);
       maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * accel * left));
     }
   }
@@ -436,55 +476,56 @@ void NavigationWorld::applyParams(NavMeshAgent& a) {
   const dtCrowdAgentParams& q = ag->params;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
       p.maxSpeed != q.maxSpeed)
-    w.crowd->updateAgentParameters(a.crowdIndex_, &p);
-  if (a.isStopped && !a.wasStopped_) {
+    w.crowd->updateAgentParameters(s.crowdIndex, &p);
+  if (a.isStopped && !s.wasStopped) {
     // A stop is a stop: no sliding on.
-    dtCrowdAgent* e = w.crowd->getEditableAgent(a.crowdIndex_);
+    dtCrowdAgent* e = w.crowd->getEditableAgent(s.crowdIndex);
     e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
     e->nvel[0] = e->nvel[1] = e->nvel[2] = 0.0f;
     e->dvel[0] = e->dvel[1] = e->dvel[2] = 0.0f;
   }
-  a.wasStopped_ = a.isStopped;
+  s.wasStopped = a.isStopped;
 }
 
-void NavigationWorld::sendTarget(NavMeshAgent& a) {
+void NavigationWorld::sendTarget(AgentSlot& s, NavMeshAgent& a) {
   Impl& w = *impl_;
-  a.targetSent_ = true;
+  s.targetSent = true;
   dtPolyRef ref;
   glm::vec3 onMesh;
-  if (!w.nearest(a.target_, {kTargetHalfX, kTargetHalfY, kTargetHalfX}, ref, onMesh) &&
-      !w.nearest(a.target_, {kTargetWideX, kTargetWideY, kTargetWideX}, ref, onMesh)) {
-    a.targetFailed_ = true;
-    w.crowd->resetMoveTarget(a.crowdIndex_);
+  const glm::vec3 target = a.destination();
+  if (!w.nearest(target, {kTargetHalfX, kTargetHalfY, kTargetHalfX}, ref, onMesh) &&
+      !w.nearest(target, {kTargetWideX, kTargetWideY, kTargetWideX}, ref, onMesh)) {
+    s.targetFailed = true;
+    w.crowd->resetMoveTarget(s.crowdIndex);
     return;
   }
   float p[3];
   toDt(onMesh, p);
-  if (!w.crowd->requestMoveTarget(a.crowdIndex_, ref, p)) a.targetFailed_ = true;
+  if (!w.crowd->requestMoveTarget(s.crowdIndex, ref, p)) s.targetFailed = true;
 }
 
-void NavigationWorld::arrive(NavMeshAgent& a) {
-  a.arrived_ = true;
-  a.arrivedAt_ = a.transform().position();
+void NavigationWorld::arrive(AgentSlot& s, NavMeshAgent& a) {
+  s.arrived = true;
+  s.arrivedAt = a.transform().position();
   if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic)
     rb->setVelocity(glm::vec3(0.0f));
-  impl_->crowd->resetMoveTarget(a.crowdIndex_);
-  dtCrowdAgent* e = impl_->crowd->getEditableAgent(a.crowdIndex_);
+  impl_->crowd->resetMoveTarget(s.crowdIndex);
+  dtCrowdAgent* e = impl_->crowd->getEditableAgent(s.crowdIndex);
   e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
   e->nvel[0] = e->nvel[1] = e->nvel[2] = 0.0f;
   e->dvel[0] = e->dvel[1] = e->dvel[2] = 0.0f;
 }
 
-void NavigationWorld::writeBack(NavMeshAgent& a, float dt) {
+void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
   Impl& w = *impl_;
-  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
   glm::vec3 pos = toGlm(ag->npos);
   float h = pos.y;
   if (dtStatusSucceed(w.query->getPolyHeight(ag->corridor.getFirstPoly(), ag->npos, &h))) pos.y = h;
   glm::vec3 vel = toGlm(ag->vel);
   Transform& t = a.transform();
-  bool moved = glm::distance(pos, a.crowdPosition_) > 1e-6f;
-  a.crowdPosition_ = pos;
+  bool moved = glm::distance(pos, s.crowdPosition) > 1e-6f;
+  s.crowdPosition = pos;
   if (moved) t.setPosition(pos + glm::vec3(0.0f, a.baseOffset, 0.0f));
   float flatSpeed = glm::length(glm::vec2(vel.x, vel.z));
   if (a.angularSpeed > 0.0f && flatSpeed > kTurnSpeed && dt > 0.0f) {
@@ -499,80 +540,106 @@ void NavigationWorld::writeBack(NavMeshAgent& a, float dt) {
   }
   // A body that the agent carries moves with the agent's velocity, so that what it hits feels it and
   // whatever reads the body's speed (wheels, the console) sees the agent's.
-  bool driving = a.wantsTarget_ && !a.arrived_ && !a.isStopped;
-  if (driving || a.drove_)
+  bool driving = a.wantsTarget() && !s.arrived && !a.isStopped;
+  if (driving || s.drove)
     if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(vel);
-  a.drove_ = driving;
-  a.placedVersion_ = t.version();
+  s.drove = driving;
+  s.placedVersion = t.version();
 
   // The end of the path: the crowd slows its agents into it but never says they are there. When the
   // destination cannot be reached the path ends as near to it as the mesh allows, and the crowd keeps
   // re-planning it; the agent has arrived once it stands there and a fresh search gets no nearer.
-  if (a.wantsTarget_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+  if (a.wantsTarget() && !s.arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     glm::vec3 end = toGlm(ag->corridor.getTarget());
     float slack = a.stoppingDistance + (ag->partial ? kPartialArriveSlack : kArriveSlack);
-    if (flatDistance(pos, end) <= slack && std::abs(pos.y - end.y) < a.height && pathLength(a) <= slack &&
-        (!ag->partial || noNearerPath(a)))
-      arrive(a);
-  } else if (a.wantsTarget_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-    a.targetFailed_ = true;
+    if (flatDistance(pos, end) <= slack && std::abs(pos.y - end.y) < a.height && pathLength(s) <= slack &&
+        (!ag->partial || noNearerPath(s)))
+      arrive(s, a);
+  } else if (a.wantsTarget() && !s.arrived && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    s.targetFailed = true;
   }
 }
 
-bool NavigationWorld::noNearerPath(const NavMeshAgent& a) const {
+bool NavigationWorld::noNearerPath(const AgentSlot& s) const {
   const Impl& w = *impl_;
-  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
   dtPolyRef path[kMaxStraightPath];
   int n = 0;
-  dtStatus s = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, &w.filter, path,
-                                 &n, kMaxStraightPath);
-  if (dtStatusFailed(s) || n == 0) return true;
-  if (!dtStatusDetail(s, DT_PARTIAL_RESULT)) return false;  // it can get there after all
+  dtStatus st = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, &w.filter, path,
+                                  &n, kMaxStraightPath);
+  if (dtStatusFailed(st) || n == 0) return true;
+  if (!dtStatusDetail(st, DT_PARTIAL_RESULT)) return false;  // it can get there after all
   return path[n - 1] == ag->corridor.getFirstPoly();
 }
 
 void NavigationWorld::frame(float dt) {
   Impl& w = *impl_;
-  std::erase_if(w.agents, [](const Handle<NavMeshAgent>& h) { return !h.get(); });
-  if (w.agents.empty()) return;
+  // Agents destroyed without being disabled (their scene went away under them) give their slots back.
+  for (size_t k = 0; k < w.order.size();) {
+    AgentSlot& s = w.slots[static_cast<size_t>(w.order[k])];
+    if (s.agent.get()) {
+      ++k;
+      continue;
+    }
+    leave(s);
+    s = AgentSlot{};
+    w.freeSlots.push_back(w.order[k]);
+    w.order.erase(w.order.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  if (w.order.empty()) return;
   if (!w.mesh) {
     maybeBakeLazily();
     if (!w.mesh) return;
   }
-  // Joins, moves from outside, settings and new destinations; indexes, since joining may grow the list's
-  // crowd but never the list itself.
-  for (size_t i = 0; i < w.agents.size(); ++i) {
-    NavMeshAgent* a = w.agents[i].get();
+  // Joins, moves from outside, settings and new destinations, in the order the agents were enabled; by
+  // index, since joining may remake the crowd but never changes the list.
+  for (size_t k = 0; k < w.order.size(); ++k) {
+    AgentSlot& s = w.slots[static_cast<size_t>(w.order[k])];
+    NavMeshAgent* a = s.agent.get();
     if (!a) continue;
-    if (a->crowdIndex_ < 0)
-      join(*a);
-    else
-      followOutsideMoves(*a);
-    if (a->crowdIndex_ < 0) continue;
-    if (a->wantsTarget_ && !a->targetSent_ && !a->arrived_) sendTarget(*a);
-    if (!a->wantsTarget_ && a->targetSent_) {
-      w.crowd->resetMoveTarget(a->crowdIndex_);
-      a->targetSent_ = false;
+    if (s.request != a->request()) {
+      // A new destination, or the old one taken back.
+      s.request = a->request();
+      s.targetSent = s.targetSent && !a->wantsTarget();  // a new target is sent below; a reset is taken back
+      s.targetFailed = false;
+      s.arrived = false;
     }
-    applyParams(*a);
+    if (s.crowdIndex < 0)
+      join(s, *a);
+    else
+      followOutsideMoves(s, *a);
+    if (s.crowdIndex < 0) continue;
+    if (a->wantsTarget() && !s.targetSent && !s.arrived) sendTarget(s, *a);
+    if (!a->wantsTarget() && s.targetSent) {
+      w.crowd->resetMoveTarget(s.crowdIndex);
+      s.targetSent = false;
+    }
+    applyParams(s, *a);
   }
   if (dt <= 0.0f || !w.crowd) return;
   w.crowd->update(dt, nullptr);
-  for (auto& h : w.agents)
-    if (NavMeshAgent* a = h.get(); a && a->crowdIndex_ >= 0) writeBack(*a, dt);
+  for (int i : w.order) {
+    AgentSlot& s = w.slots[static_cast<size_t>(i)];
+    if (NavMeshAgent* a = s.agent.get(); a && s.crowdIndex >= 0) writeBack(s, *a, dt);
+  }
 }
 
 float NavigationWorld::pathLength(const NavMeshAgent& a) const {
+  const AgentSlot* s = slotOf(a);
+  return s ? pathLength(*s) : 0.0f;
+}
+
+float NavigationWorld::pathLength(const AgentSlot& s) const {
   const Impl& w = *impl_;
-  if (!w.crowd || a.crowdIndex_ < 0) return 0.0f;
-  const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+  if (!w.crowd || s.crowdIndex < 0) return 0.0f;
+  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
   const dtPathCorridor& c = ag->corridor;
   if (c.getPathCount() == 0) return 0.0f;
   float straight[kMaxStraightPath * 3];
   int n = 0;
-  dtStatus s = w.query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr,
-                                         nullptr, &n, kMaxStraightPath);
-  if (dtStatusFailed(s) || n == 0) return flatDistance(toGlm(c.getPos()), toGlm(c.getTarget()));
+  dtStatus st = w.query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), straight, nullptr,
+                                          nullptr, &n, kMaxStraightPath);
+  if (dtStatusFailed(st) || n == 0) return flatDistance(toGlm(c.getPos()), toGlm(c.getTarget()));
   float total = 0.0f;
   glm::vec3 prev = toGlm(c.getPos());
   for (int i = 0; i < n; ++i) {
@@ -584,8 +651,9 @@ float NavigationWorld::pathLength(const NavMeshAgent& a) const {
 }
 
 NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a) const {
-  if (!impl_->crowd || a.crowdIndex_ < 0) return PathState::None;
-  switch (impl_->crowd->getAgent(a.crowdIndex_)->targetState) {
+  const AgentSlot* s = slotOf(a);
+  if (!impl_->crowd || !s || s->crowdIndex < 0) return PathState::None;
+  switch (impl_->crowd->getAgent(s->crowdIndex)->targetState) {
     case DT_CROWDAGENT_TARGET_NONE:
       return PathState::None;
     case DT_CROWDAGENT_TARGET_FAILED:
@@ -598,8 +666,9 @@ NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a
 }
 
 glm::vec3 NavigationWorld::agentVelocity(const NavMeshAgent& a) const {
-  if (!impl_->crowd || a.crowdIndex_ < 0) return glm::vec3(0.0f);
-  return toGlm(impl_->crowd->getAgent(a.crowdIndex_)->vel);
+  const AgentSlot* s = slotOf(a);
+  if (!impl_->crowd || !s || s->crowdIndex < 0) return glm::vec3(0.0f);
+  return toGlm(impl_->crowd->getAgent(s->crowdIndex)->vel);
 }
 
 }  // namespace hc

@@ -63,29 +63,39 @@ class NavigationWorld : public SceneSystem {
   // The static geometry the mesh is baked from, as it stands now.
   NavGeometry gatherGeometry() const;
 
-  // Called by the agents.
-  void agentEnabled(NavMeshAgent& a);
+  // Called by the agents. An enabled agent has a slot of the world's own, which holds what the world made
+  // of its request (sent to the crowd, failed, arrived) and its place in the crowd.
+  int agentEnabled(NavMeshAgent& a);
   void agentDisabled(NavMeshAgent& a);
   float pathLength(const NavMeshAgent& a) const;
   enum class PathState { None, Pending, Valid, Failed };
   PathState agentPathState(const NavMeshAgent& a) const;  // None when it is not in the crowd
   glm::vec3 agentVelocity(const NavMeshAgent& a) const;
+  bool inCrowd(const NavMeshAgent& a) const;
+  // Where the agent's object stood when it reached its current destination; none before it has.
+  std::optional<glm::vec3> arrivedAt(const NavMeshAgent& a) const;
+  bool targetFailed(const NavMeshAgent& a) const;  // no point of the mesh near its current destination
+  bool targetSent(const NavMeshAgent& a) const;    // its current destination is planned (or found off the mesh)
 
   struct Impl;
+  struct AgentSlot;
 
  private:
   bool bake(const NavGeometry& g);
   void maybeBakeLazily();
-  void join(NavMeshAgent& a);
-  void leave(NavMeshAgent& a);
-  void followOutsideMoves(NavMeshAgent& a);
-  void applyParams(NavMeshAgent& a);
-  void sendTarget(NavMeshAgent& a);
-  void writeBack(NavMeshAgent& a, float dt);
-  void arrive(NavMeshAgent& a);
-  bool noNearerPath(const NavMeshAgent& a) const;
+  void join(AgentSlot& s, NavMeshAgent& a);
+  void leave(AgentSlot& s);
+  void followOutsideMoves(AgentSlot& s, NavMeshAgent& a);
+  void applyParams(AgentSlot& s, NavMeshAgent& a);
+  void sendTarget(AgentSlot& s, NavMeshAgent& a);
+  void writeBack(AgentSlot& s, NavMeshAgent& a, float dt);
+  void arrive(AgentSlot& s, NavMeshAgent& a);
+  bool noNearerPath(const AgentSlot& s) const;
+  float pathLength(const AgentSlot& s) const;
   bool ensureCrowd(float radius);
   bool makeCrowd(int capacity, float maxRadius);
+  // The agent's slot when it is current for the agent's latest request (else the flags read as unset).
+  const AgentSlot* slotOf(const NavMeshAgent& a) const;
 
   Scene& scene_;
   std::unique_ptr<Impl> impl_;

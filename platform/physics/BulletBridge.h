@@ -1,11 +1,10 @@
 #pragma once
-// The one place where the engine meets Bullet: GLM <-> Bullet conversions and the physics world's inner
-// state (its entries and contact pairs). Only physics, vehicle and benchmark sources include this header;
+// The physics world's inner state: its entries and contact pairs around Bullet's world. Only the physics
+// sources include this header; the vehicle package and the benchmark see platform/physics/BulletAccess.h,
 // gameplay code sees RigidBody, the colliders, CharacterController and PhysicsWorld.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +12,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/physics/BulletAccess.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hc {
@@ -20,12 +21,6 @@ namespace hc {
 class Collider;
 class RigidBody;
 class CharacterController;
-
-inline btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform toBt(glm::vec3 p, glm::quat q) { return btTransform(toBt(q), toBt(p)); }
 
 // One thing in the Bullet world. A rigid body (with every non-trigger collider of its object and its
 // children folded into its shape), a static collider, a trigger volume (static, or riding on a body), or a
@@ -50,42 +45,38 @@ struct PhysicsEntry {
   bool removed = false;
   glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
   uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
-  glm::vec3 lastPosition{0.0f};    // kinematic bodies: for their velocity
   bool shapeDirty = false;
   // Body state mirrored from the component so that field writes take effect at the next step.
   float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
   bool kinematic = false, gravity = true, frozenRotation = false;
+  // The contact pairs it is in (keys of the world's pair tables) and the entries riding on it, so that its
+  // removal touches only its own.
+  std::vector<uint64_t> pairKeys;
+  std::vector<uint32_t> riders;
 
   bool isStaticKind() const { return kind == Kind::Static || (kind == Kind::Trigger && ownerBody == 0); }
   bool isTrigger() const { return kind == Kind::Trigger; }
+  bool isCharacter() const { return kind == Kind::Character; }
   btRigidBody* rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
 };
 
-// Bullet's world with the engine's bookkeeping around it.
-struct PhysicsWorld::Impl {
-  explicit Impl(PhysicsWorld& owner, Scene& scene);
-  ~Impl();
+// Contact pairs and their delivery to components (PhysicsContacts.cpp).
+class ContactPairs {
+ public:
+  explicit ContactPairs(PhysicsWorld::Impl& world) : world_(world) {}
 
-  PhysicsWorld& owner;
-  Scene& scene;
-  std::unique_ptr<btDefaultCollisionConfiguration> config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btBroadphaseInterface> broadphase;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
-  std::unique_ptr<btOverlapFilterCallback> filter;
+  // Bullet's reports of a manifold that gained its first point or lost its last one.
+  void started(const btPersistentManifold* m);
+  void ended(const btPersistentManifold* m);
+  // Delivers what the step brought: enters and collision enters, then stays and exits.
+  void dispatch();
+  // Forgets every pair of `e`; the trigger volumes it was in, or that it was in, are told it left.
+  void forget(PhysicsEntry& e, bool deliverExits);
+  // While set, Bullet's reports of ended contacts only count down (a removal, a shape rebuilt).
+  bool quiet = false;
 
-  std::unordered_map<uint32_t, std::unique_ptr<PhysicsEntry>> entries;
-  std::vector<PhysicsEntry*> bodies, statics, characters;  // for the per-step sync (unordered)
-  std::vector<Handle<Collider>> pending;                   // colliders waiting to join
-  bool shapesDirty = false;                                // some body lost a part
-  uint32_t nextId = 1;
-  uint64_t stepCount = 0;
-  uint64_t staticVersion = 0;
-  bool removing = false;  // inside a removal: Bullet's contact-ended reports only count down
-  bool dispatching = false;
-
-  // Contact pairs keyed by the two entry ids (smaller first).
+ private:
+  enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
   struct TriggerPair {
     uint32_t a = 0, b = 0;
     int manifolds = 0;
@@ -95,10 +86,6 @@ struct PhysicsWorld::Impl {
   struct CollisionPair {
     int manifolds = 0;
   };
-  std::unordered_map<uint64_t, TriggerPair> triggerPairs;
-  std::unordered_map<uint64_t, CollisionPair> collisionPairs;
-
-  enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
   struct Event {
     EventKind kind;
     uint32_t a, b;
@@ -106,12 +93,43 @@ struct PhysicsWorld::Impl {
     glm::vec3 point{0.0f};
     int partA = -1, partB = -1;  // compound child indexes on each side
   };
-  std::vector<Event> events;
 
   static uint64_t key(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
   }
+  void link(uint64_t k);
+  void unlink(uint64_t k);
+  void deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind kind, int selfPart, int otherPart, glm::vec3 point,
+               bool stay);
+
+  PhysicsWorld::Impl& world_;
+  // Keyed by the two entry ids (smaller first).
+  std::unordered_map<uint64_t, TriggerPair> triggerPairs_;
+  std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
+  std::vector<Event> events_;
+};
+
+// Bullet's world with the engine's bookkeeping around it.
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner, Scene& scene);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  Scene& scene;
+  BulletWorld bullet;
+  btDiscreteDynamicsWorld* world = nullptr;  // bullet.world
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  ContactPairs contacts{*this};
+
+  std::unordered_map<uint32_t, std::unique_ptr<PhysicsEntry>> entries;
+  std::vector<PhysicsEntry*> bodies, statics, characters;  // for the per-step sync (unordered)
+  std::vector<Handle<Collider>> pending;                   // colliders waiting to join
+  std::vector<PhysicsEntry*> wokenStatics;                 // statics moved this step: asleep again after it
+  bool shapesDirty = false;                                // some body lost a part
+  uint32_t nextId = 1;
+  uint64_t stepCount = 0;
+
   PhysicsEntry* find(uint32_t id) const {
     auto it = entries.find(id);
     return it == entries.end() ? nullptr : it->second.get();
@@ -125,7 +143,7 @@ struct PhysicsWorld::Impl {
   void insertObject(PhysicsEntry& e);
 
   void flushPending();
-  // Ray queries: every hit, or only the nearest, sorted by distance.
+  // Ray queries (PhysicsRays.cpp): every hit, or only the nearest, sorted by distance.
   std::vector<RaycastHit> castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, bool hitTriggers, bool all,
                                   const Object* past = nullptr);
   static RaycastHit hitOf(PhysicsEntry* e, int part);
@@ -134,17 +152,8 @@ struct PhysicsWorld::Impl {
   void syncBody(PhysicsEntry& e, float dt);
   void syncStatic(PhysicsEntry& e);
   void writeBack();
-  void dispatchEvents();
-  void deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind kind, int selfPart, int otherPart, glm::vec3 point,
-               bool stay);
-
-  void onContactStarted(const btPersistentManifold* m);
-  void onContactEnded(const btPersistentManifold* m);
 };
 
-// For the vehicle package and the benchmark.
-btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w);
-btRigidBody* bulletBody(const RigidBody& rb);
 // Bullet's linear damping that gives the engine's drag law for one fixed step.
 float dampingForDrag(float drag, float dt);
 

@@ -15,7 +15,6 @@ namespace hc {
 namespace {
 
 using Kind = PhysicsEntry::Kind;
-using EventKind = PhysicsWorld::Impl::EventKind;
 
 // Bullet reports manifolds that gain their first point and lose their last one through two process-wide
 // hooks; each of our collision objects carries its entry, whose world takes the report. Objects of other
@@ -23,12 +22,12 @@ using EventKind = PhysicsWorld::Impl::EventKind;
 void contactStarted(btPersistentManifold* const& m) {
   PhysicsEntry* a = PhysicsWorld::Impl::entryOf(m->getBody0());
   PhysicsEntry* b = PhysicsWorld::Impl::entryOf(m->getBody1());
-  if (a && b && a->world == b->world) a->world->onContactStarted(m);
+  if (a && b && a->world == b->world) a->world->contacts.started(m);
 }
 void contactEnded(btPersistentManifold* const& m) {
   PhysicsEntry* a = PhysicsWorld::Impl::entryOf(m->getBody0());
   PhysicsEntry* b = PhysicsWorld::Impl::entryOf(m->getBody1());
-  if (a && b && a->world == b->world) a->world->onContactEnded(m);
+  if (a && b && a->world == b->world) a->world->contacts.ended(m);
 }
 
 // Pairs that can never matter are never made: two static things, and the parts of one body or character.
@@ -46,8 +45,6 @@ class PairFilter : public btOverlapFilterCallback {
     return true;
   }
 };
-
-bool isDynamicBody(const PhysicsEntry& e) { return e.kind == Kind::Body && !e.kinematic; }
 
 glm::vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
@@ -72,175 +69,6 @@ glm::vec3 shapeOffset(const Collider& c, const ColliderShapeDesc& d, glm::vec3 s
   return (c.center + d.offset) * scale;
 }
 
-// Ray queries. Bullet's broadphase finds the colliders whose bounds the ray crosses; the exact hit on each is
-// then worked out here in double precision, because Bullet's convex casts lose hits and millimetres on
-// large boxes and on long rays (a 100,000-unit ray keeps only about a centimetre in a float fraction).
-struct RayCandidates : btCollisionWorld::RayResultCallback {
-  explicit RayCandidates(bool triggers) : hitTriggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!RayResultCallback::needsCollision(proxy)) return false;
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    auto* e = PhysicsWorld::Impl::entryOf(o);
-    if (e && (hitTriggers || !e->isTrigger())) found.push_back(o);
-    return false;  // the narrow phase is ours
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
-  bool hitTriggers;
-  mutable std::vector<const btCollisionObject*> found;
-};
-
-struct ExactRay {
-  glm::dvec3 origin, dir;  // dir is a unit vector
-  double reach;
-};
-
-struct ExactHit {
-  double t = 0;
-  glm::dvec3 normal{0, 1, 0};
-  int part = -1;
-};
-
-glm::dvec3 toD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-// The ray in a shape's own frame: its origin and direction.
-void toLocal(const btTransform& xf, const ExactRay& ray, glm::dvec3& o, glm::dvec3& d) {
-  const btMatrix3x3& b = xf.getBasis();
-  glm::dvec3 rel = ray.origin - toD(xf.getOrigin());
-  for (int i = 0; i < 3; ++i) {
-    glm::dvec3 axis = toD(b.getColumn(i));
-    o[i] = glm::dot(rel, axis);
-    d[i] = glm::dot(ray.dir, axis);
-  }
-}
-
-glm::dvec3 toWorldDir(const btTransform& xf, glm::dvec3 v) {
-  const btMatrix3x3& b = xf.getBasis();
-  return toD(b.getColumn(0)) * v.x + toD(b.getColumn(1)) * v.y + toD(b.getColumn(2)) * v.z;
-}
-
-// Entry into a box of half extents h about the origin; a ray starting inside hits nothing.
-bool rayBox(glm::dvec3 o, glm::dvec3 d, glm::dvec3 h, double& t, glm::dvec3& n) {
-  double tNear = -1e300, tFar = 1e300;
-  int axis = -1;
-  double sign = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < 1e-15) {
-      if (o[i] < -h[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    double t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
-    double s = -1;
-    if (t1 > t2) std::swap(t1, t2), s = 1;
-    if (t1 > tNear) tNear = t1, axis = i, sign = s;
-    tFar = std::min(tFar, t2);
-    if (tNear > tFar) return false;
-  }
-  if (axis < 0 || tNear < 0) return false;
-  t = tNear;
-  n = glm::dvec3(0);
-  n[axis] = sign;
-  return true;
-}
-
-bool raySphere(glm::dvec3 o, glm::dvec3 d, glm::dvec3 c, double r, double& t, glm::dvec3& n) {
-  glm::dvec3 m = o - c;
-  double b = glm::dot(m, d), cc = glm::dot(m, m) - r * r;
-  if (cc < 0) return false;  // starts inside
-  double disc = b * b - cc;
-  if (b > 0 || disc < 0) return false;
-  t = -b - std::sqrt(disc);
-  n = (o + d * t - c) / r;
-  return true;
-}
-
-// A capsule about the origin along `up` (0, 1 or 2): a cylinder of half height hh and radius r, capped by
-// two spheres.
-bool rayCapsule(glm::dvec3 o, glm::dvec3 d, int up, double r, double hh, double& t, glm::dvec3& n) {
-  bool any = false;
-  double best = 1e300;
-  glm::dvec3 bestN{0};
-  int a = (up + 1) % 3, b = (up + 2) % 3;
-  double qa = d[a] * d[a] + d[b] * d[b];
-  if (qa > 1e-15) {
-    double qb = o[a] * d[a] + o[b] * d[b];
-    double qc = o[a] * o[a] + o[b] * o[b] - r * r;
-    double disc = qb * qb - qa * qc;
-    if (qc >= 0 && disc >= 0 && qb < 0) {
-      double tc = (-qb - std::sqrt(disc)) / qa;
-      double y = o[up] + d[up] * tc;
-      if (std::abs(y) <= hh) {
-        any = true, best = tc;
-        glm::dvec3 p = o + d * tc;
-        p[up] = 0;
-        bestN = p / r;
-      }
-    }
-  }
-  for (double side : {-1.0, 1.0}) {
-    glm::dvec3 c{0};
-    c[up] = side * hh;
-    double ts;
-    glm::dvec3 ns;
-    if (raySphere(o, d, c, r, ts, ns) && ts < best) {
-      glm::dvec3 p = o + d * ts;
-      if (side * p[up] >= hh) any = true, best = ts, bestN = ns;
-    }
-  }
-  if (!any) return false;
-  t = best, n = bestN;
-  return true;
-}
-
-void rayShape(const btCollisionShape* shape, const btTransform& xf, const ExactRay& ray, int part,
-              std::optional<ExactHit>& best) {
-  if (auto* compound = dynamic_cast<const btCompoundShape*>(shape)) {
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-      rayShape(compound->getChildShape(i), xf * compound->getChildTransform(i), ray, i, best);
-    return;
-  }
-  glm::dvec3 o, d;
-  toLocal(xf, ray, o, d);
-  double t = 0;
-  glm::dvec3 n;
-  bool hit = false;
-  if (auto* box = dynamic_cast<const btBoxShape*>(shape)) {
-    hit = rayBox(o, d, toD(box->getHalfExtentsWithMargin()), t, n);
-  } else if (auto* sphere = dynamic_cast<const btSphereShape*>(shape)) {
-    hit = raySphere(o, d, glm::dvec3(0), sphere->getRadius(), t, n);
-  } else if (auto* capsule = dynamic_cast<const btCapsuleShape*>(shape)) {
-    hit = rayCapsule(o, d, capsule->getUpAxis(), capsule->getRadius(), capsule->getHalfHeight(), t, n);
-  } else {
-    // Any other shape: Bullet's own test on the piece of the ray inside the shape's bounds, short enough
-    // to keep its precision.
-    btVector3 lo, hi;
-    shape->getAabb(xf, lo, hi);
-    glm::dvec3 c = (toD(lo) + toD(hi)) * 0.5, h = (toD(hi) - toD(lo)) * 0.5 + 0.01;
-    double t0 = 0;
-    glm::dvec3 dummy;
-    glm::dvec3 rel = ray.origin - c;
-    bool inside = std::abs(rel.x) <= h.x && std::abs(rel.y) <= h.y && std::abs(rel.z) <= h.z;
-    if (!inside && !rayBox(rel, ray.dir, h, t0, dummy)) return;
-    double t1 = std::min(ray.reach, t0 + 2.0 * glm::length(h));
-    btVector3 from(btScalar(ray.origin.x + ray.dir.x * t0), btScalar(ray.origin.y + ray.dir.y * t0),
-                   btScalar(ray.origin.z + ray.dir.z * t0));
-    btVector3 to(btScalar(ray.origin.x + ray.dir.x * t1), btScalar(ray.origin.y + ray.dir.y * t1),
-                 btScalar(ray.origin.z + ray.dir.z * t1));
-    btCollisionObject probe;
-    probe.setCollisionShape(const_cast<btCollisionShape*>(shape));
-    probe.setWorldTransform(xf);
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
-    btTransform fromXf(btQuaternion::getIdentity(), from), toXf(btQuaternion::getIdentity(), to);
-    btCollisionWorld::rayTestSingle(fromXf, toXf, &probe, shape, xf, cb);
-    if (!cb.hasHit()) return;
-    t = t0 + (t1 - t0) * cb.m_closestHitFraction;
-    hit = true;
-    if (!best || t < best->t) best = ExactHit{t, glm::normalize(toD(cb.m_hitNormalWorld)), part};
-    return;
-  }
-  if (!hit || t > ray.reach) return;
-  if (!best || t < best->t) best = ExactHit{t, glm::normalize(toWorldDir(xf, n)), part};
-}
-
 }  // namespace
 
 float dampingForDrag(float drag, float dt) {
@@ -250,8 +78,6 @@ float dampingForDrag(float drag, float dt) {
   return std::clamp(d, 0.0f, 1.0f);
 }
 
-btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& w) { return *w.impl().world; }
-
 btRigidBody* bulletBody(const RigidBody& rb) {
   if (!rb.world || !rb.entryId) return nullptr;
   PhysicsEntry* e = rb.world->impl().find(rb.entryId);
@@ -260,13 +86,21 @@ btRigidBody* bulletBody(const RigidBody& rb) {
 
 // ------------------------------------------------------------------------------------------ Impl
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
+BulletWorld::BulletWorld() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::addStatic(btCollisionObject& o, int group, int mask) { world->addCollisionObject(&o, group, mask); }
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
+  world = bullet.world.get();
   filter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   gContactStartedCallback = contactStarted;
@@ -274,7 +108,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-  removing = true;
+  contacts.quiet = true;
   for (auto& [id, e] : entries) {
     if (btRigidBody* b = e->rigid())
       world->removeRigidBody(b);
@@ -310,35 +144,15 @@ void PhysicsWorld::Impl::removeEntry(uint32_t id, bool deliverExits) {
   PhysicsEntry* e = find(id);
   if (!e || e->removed) return;
   e->removed = true;
-  removing = true;
+  contacts.quiet = true;
   if (btRigidBody* b = e->rigid())
     world->removeRigidBody(b);
   else
     world->removeCollisionObject(e->object.get());
-  removing = false;
-  if (e->kind == Kind::Static) ++staticVersion;
-
-  // Trigger pairs it was in: the side that stays is told the other one left.
-  std::vector<uint32_t> owed;
-  for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-    if (it->second.a == id || it->second.b == id) {
-      if (it->second.delivered) owed.push_back(it->second.a == id ? it->second.b : it->second.a);
-      it = triggerPairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = collisionPairs.begin(); it != collisionPairs.end();) {
-    if ((it->first >> 32) == id || (it->first & 0xffffffffu) == id)
-      it = collisionPairs.erase(it);
-    else
-      ++it;
-  }
-  if (deliverExits && !scene.shuttingDown()) {
-    for (uint32_t otherId : owed)
-      if (PhysicsEntry* other = find(otherId); other && !other->removed)
-        deliver(*other, *e, EventKind::TriggerExit, -1, -1, glm::vec3(0.0f), false);
-  }
+  contacts.quiet = false;
+  contacts.forget(*e, deliverExits);
+  if (e->ownerBody && e->ownerBody != e->id)
+    if (PhysicsEntry* carrier = find(e->ownerBody)) std::erase(carrier->riders, id);
 
   // What rode on it looks for a new place at the next flush.
   if (e->kind == Kind::Body) {
@@ -350,8 +164,7 @@ void PhysicsWorld::Impl::removeEntry(uint32_t id, bool deliverExits) {
   }
   if (e->kind == Kind::Body || e->kind == Kind::Character) {
     std::vector<uint32_t> riders;
-    for (PhysicsEntry* s : statics)
-      if (s->ownerBody == id && !s->removed) riders.push_back(s->id);
+    riders.swap(e->riders);
     for (uint32_t r : riders) {
       PhysicsEntry* s = find(r);
       if (!s) continue;
@@ -418,6 +231,7 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
   e.placed = c.object().handle();
   e.collider = c.handleAs<Collider>();
   if (owner) {
+    owner->riders.push_back(e.id);
     e.ownerBody = owner->id;
     e.bodyObject = owner->placed;
     e.body = owner->body;
@@ -437,7 +251,6 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
   e.object = std::move(co);
   insertObject(e);
   c.entryId = e.id;
-  if (e.kind == Kind::Static) ++staticVersion;
 }
 
 void PhysicsWorld::Impl::rebuildBodyShape(PhysicsEntry& e) {
@@ -472,9 +285,9 @@ void PhysicsWorld::Impl::rebuildBodyShape(PhysicsEntry& e) {
     }
     shape = std::move(compound);
   }
-  removing = true;
-  world->getPairCache()->cleanProxyFromPairs(b->getBroadphaseHandle(), dispatcher.get());
-  removing = false;
+  contacts.quiet = true;
+  world->getPairCache()->cleanProxyFromPairs(b->getBroadphaseHandle(), bullet.dispatcher.get());
+  contacts.quiet = false;
   b->setCollisionShape(shape.get());
   e.shape = std::move(shape);
   e.childShapes = std::move(children);
@@ -552,7 +365,6 @@ void PhysicsWorld::Impl::syncStatic(PhysicsEntry& e) {
   e.syncedVersion = v;
   e.object->setWorldTransform(toBt(t.position() + t.rotation() * e.centerOffset, t.rotation()));
   world->updateSingleAabb(e.object.get());
-  if (e.kind == Kind::Static) ++staticVersion;
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -570,159 +382,6 @@ void PhysicsWorld::Impl::writeBack() {
   }
 }
 
-void PhysicsWorld::Impl::onContactStarted(const btPersistentManifold* m) {
-  PhysicsEntry* a = entryOf(m->getBody0());
-  PhysicsEntry* b = entryOf(m->getBody1());
-  if (a->isTrigger() || b->isTrigger()) {
-    TriggerPair& p = triggerPairs[key(a->id, b->id)];
-    if (!p.a) {
-      p.a = std::min(a->id, b->id);
-      p.b = std::max(a->id, b->id);
-    }
-    if (p.manifolds++ == 0 && !p.delivered && !removing) events.push_back({EventKind::TriggerEnter, p.a, p.b, nullptr});
-    return;
-  }
-  if (!isDynamicBody(*a) && !isDynamicBody(*b)) return;
-  CollisionPair& p = collisionPairs[key(a->id, b->id)];
-  if (p.manifolds++ == 0 && !removing) events.push_back({EventKind::CollisionEnter, a->id, b->id, m});
-}
-
-void PhysicsWorld::Impl::onContactEnded(const btPersistentManifold* m) {
-  PhysicsEntry* a = entryOf(m->getBody0());
-  PhysicsEntry* b = entryOf(m->getBody1());
-  uint64_t k = key(a->id, b->id);
-  if (a->isTrigger() || b->isTrigger()) {
-    auto it = triggerPairs.find(k);
-    if (it != triggerPairs.end() && it->second.manifolds > 0) --it->second.manifolds;
-    return;
-  }
-  auto it = collisionPairs.find(k);
-  if (it != collisionPairs.end() && --it->second.manifolds <= 0) collisionPairs.erase(it);
-  // A collision that started and ended within one step is still reported: its event is already queued
-  // and carries its own copy of the contact once read below.
-  for (auto& ev : events)
-    if (ev.manifold == m) ev.manifold = nullptr;
-}
-
-void PhysicsWorld::Impl::deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind kind, int selfPart, int otherPart,
-                                 glm::vec3 point, bool stay) {
-  auto partOf = [](PhysicsEntry& e, int part) -> Collider* {
-    if (e.kind == Kind::Body) {
-      if (part >= 0 && static_cast<size_t>(part) < e.parts.size())
-        if (Collider* c = e.parts[static_cast<size_t>(part)].get()) return c;
-      for (auto& h : e.parts)
-        if (Collider* c = h.get()) return c;
-      return nullptr;
-    }
-    return e.collider.get();
-  };
-  Collider* otherCollider = partOf(other, otherPart);
-  Collider* selfCollider = partOf(self, selfPart);
-
-  Contact contact;
-  contact.other = otherCollider ? otherCollider->object().handle() : other.placed;
-  contact.collider = otherCollider ? otherCollider->handleAs<Component>() : Handle<Component>();
-  contact.otherBody = other.kind == Kind::Body || other.kind == Kind::Character ? other.placed : other.bodyObject;
-  contact.point = point;
-  glm::vec3 vs(0.0f), vo(0.0f);
-  if (PhysicsEntry* sb = self.ownerBody ? find(self.ownerBody) : nullptr)
-    if (btRigidBody* b = sb->rigid()) vs = toGlm(b->getLinearVelocity());
-  if (PhysicsEntry* ob = other.ownerBody ? find(other.ownerBody) : nullptr)
-    if (btRigidBody* b = ob->rigid()) vo = toGlm(b->getLinearVelocity());
-  contact.relativeVelocity = vs - vo;
-
-  Object* targets[2] = {selfCollider ? &selfCollider->object() : self.placed.get(), nullptr};
-  Object* bodyObj = self.kind == Kind::Body || self.kind == Kind::Character ? self.placed.get() : self.bodyObject.get();
-  if (bodyObj && bodyObj != targets[0]) targets[1] = bodyObj;
-  for (Object* o : targets) {
-    if (!o || !o->activeInHierarchy()) continue;
-    // By index: a callback may add components to the object.
-    for (size_t i = 0; i < o->components().size(); ++i) {
-      Component* c = o->components()[i].get();
-      if (!c->isActiveAndEnabled()) continue;
-      switch (kind) {
-        case EventKind::TriggerEnter:
-          stay ? c->onTriggerStay(contact) : c->onTriggerEnter(contact);
-          break;
-        case EventKind::TriggerExit:
-          c->onTriggerExit(contact);
-          break;
-        case EventKind::CollisionEnter:
-          c->onCollisionEnter(contact);
-          break;
-      }
-    }
-  }
-}
-
-void PhysicsWorld::Impl::dispatchEvents() {
-  // Read what the manifolds say before any callback can change the world.
-  std::vector<Event> todo;
-  todo.swap(events);
-  for (Event& ev : todo) {
-    if (ev.kind != EventKind::CollisionEnter || !ev.manifold) continue;
-    const btPersistentManifold* m = ev.manifold;
-    if (m->getNumContacts() > 0) {
-      const btManifoldPoint& pt = m->getContactPoint(0);
-      ev.point = toGlm(pt.getPositionWorldOnB());
-      bool swapped = entryOf(m->getBody0())->id != ev.a;
-      ev.partA = swapped ? pt.m_index1 : pt.m_index0;
-      ev.partB = swapped ? pt.m_index0 : pt.m_index1;
-    }
-    ev.manifold = nullptr;
-  }
-  if (scene.shuttingDown()) return;
-  dispatching = true;
-  for (const Event& ev : todo) {
-    PhysicsEntry* a = find(ev.a);
-    PhysicsEntry* b = find(ev.b);
-    if (!a || !b || a->removed || b->removed) continue;
-    if (ev.kind == EventKind::TriggerEnter) {
-      auto it = triggerPairs.find(key(ev.a, ev.b));
-      if (it == triggerPairs.end() || it->second.delivered) continue;
-      it->second.delivered = true;
-      it->second.enteredStep = stepCount;
-      deliver(*a, *b, EventKind::TriggerEnter, -1, -1, ev.point, false);
-      if ((a = find(ev.a)) && (b = find(ev.b)) && !a->removed && !b->removed)
-        deliver(*b, *a, EventKind::TriggerEnter, -1, -1, ev.point, false);
-    } else if (ev.kind == EventKind::CollisionEnter) {
-      deliver(*a, *b, EventKind::CollisionEnter, ev.partA, ev.partB, ev.point, false);
-      if ((a = find(ev.a)) && (b = find(ev.b)) && !a->removed && !b->removed)
-        deliver(*b, *a, EventKind::CollisionEnter, ev.partB, ev.partA, ev.point, false);
-    }
-  }
-  // Stays and exits: decided first, delivered after, so that callbacks may change the pairs.
-  struct Due {
-    uint32_t a, b;
-    bool exit;
-  };
-  std::vector<Due> due;
-  for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-    TriggerPair& p = it->second;
-    if (p.manifolds <= 0) {
-      if (p.delivered) due.push_back({p.a, p.b, true});
-      it = triggerPairs.erase(it);
-      continue;
-    }
-    if (p.delivered && p.enteredStep < stepCount) due.push_back({p.a, p.b, false});
-    ++it;
-  }
-  for (const Due& d : due) {
-    PhysicsEntry* a = find(d.a);
-    PhysicsEntry* b = find(d.b);
-    if (!a || !b || a->removed || b->removed) continue;
-    if (!d.exit) {
-      auto it = triggerPairs.find(key(d.a, d.b));
-      if (it == triggerPairs.end() || !it->second.delivered) continue;
-    }
-    EventKind k = d.exit ? EventKind::TriggerExit : EventKind::TriggerEnter;
-    deliver(*a, *b, k, -1, -1, glm::vec3(0.0f), !d.exit);
-    if ((a = find(d.a)) && (b = find(d.b)) && !a->removed && !b->removed)
-      deliver(*b, *a, k, -1, -1, glm::vec3(0.0f), !d.exit);
-  }
-  dispatching = false;
-}
-
 // ------------------------------------------------------------------------------------------ PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {}
@@ -737,7 +396,7 @@ void PhysicsWorld::fixedStep(float dt) {
   w.world->stepSimulation(dt, 0, dt);
   ++w.stepCount;
   w.writeBack();
-  w.dispatchEvents();
+  w.contacts.dispatch();
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world->getGravity()); }
@@ -748,120 +407,6 @@ void PhysicsWorld::setGravity(glm::vec3 g) {
     if (e->gravity && !e->kinematic) e->rigid()->setGravity(toBt(g));
 }
 
-// The hit collider of an entry: the compound part the ray struck on a body, else the entry's own.
-RaycastHit PhysicsWorld::Impl::hitOf(PhysicsEntry* e, int part) {
-  Collider* c = e->kind == Kind::Body ? (part >= 0 && static_cast<size_t>(part) < e->parts.size()
-                                             ? e->parts[static_cast<size_t>(part)].get()
-                                         : e->parts.empty() ? nullptr
-                                                            : e->parts[0].get())
-                                      : e->collider.get();
-  RaycastHit hit;
-  hit.collider = c ? c->handleAs<Collider>() : Handle<Collider>();
-  hit.object = c ? c->object().handle() : e->placed;
-  hit.body = e->kind == Kind::Body || e->kind == Kind::Character ? e->placed : e->bodyObject;
-  return hit;
-}
-
-std::vector<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                    bool hitTriggers, bool all, const Object* past) {
-  auto within = [past](const Object* o) {
-    for (; o; o = o->transform().parent())
-      if (o == past) return true;
-    return false;
-  };
-  std::vector<RaycastHit> out;
-  float len = glm::length(direction);
-  if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return out;
-  flushPending();
-  ExactRay ray{glm::dvec3(origin), glm::normalize(glm::dvec3(direction)), std::min<double>(maxDistance, kMaxRayLength)};
-  glm::dvec3 end = ray.origin + ray.dir * ray.reach;
-  btVector3 from = toBt(origin), to(btScalar(end.x), btScalar(end.y), btScalar(end.z));
-  RayCandidates candidates(hitTriggers);
-  world->rayTest(from, to, candidates);
-  for (const btCollisionObject* o : candidates.found) {
-    std::optional<ExactHit> h;
-    rayShape(o->getCollisionShape(), o->getWorldTransform(), ray, -1, h);
-    PhysicsEntry* e = entryOf(o);
-    if (!h || !e) continue;
-    RaycastHit hit = hitOf(e, h->part);
-    if (past && (within(hit.object.get()) || within(hit.body.get()))) continue;
-    glm::dvec3 p = ray.origin + ray.dir * h->t;
-    hit.point = glm::vec3(p);
-    hit.normal = glm::vec3(h->normal);
-    hit.distance = static_cast<float>(h->t);
-    if (!all && !out.empty()) {
-      if (hit.distance < out[0].distance) out[0] = hit;
-    } else {
-      out.push_back(hit);
-    }
-  }
-  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return out;
-}
-
-std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                bool hitTriggers) {
-  std::vector<RaycastHit> hits = impl_->castRay(origin, direction, maxDistance, hitTriggers, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
-}
-
-std::optional<RaycastHit> PhysicsWorld::raycastPast(const Object& own, glm::vec3 origin, glm::vec3 direction,
-                                                    float maxDistance, bool hitTriggers) {
-  std::vector<RaycastHit> hits = impl_->castRay(origin, direction, maxDistance, hitTriggers, false, &own);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
-}
-
-std::vector<RaycastHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                                 bool hitTriggers) {
-  return impl_->castRay(origin, direction, maxDistance, hitTriggers, true);
-}
-
-void PhysicsWorld::staticTriangles(std::vector<float>& vertices, std::vector<int>& triangles) {
-  impl_->flushPending();
-  for (PhysicsEntry* e : impl_->statics) {
-    if (e->kind != Kind::Static) continue;
-    Collider* c = e->collider.get();
-    Object* o = e->placed.get();
-    if (!c || !o) continue;
-    Transform& t = o->transform();
-    ColliderShapeDesc d = c->shapeDesc();
-    glm::vec3 scale = absScale(t);
-    glm::vec3 half = d.kind == ColliderShape::Box || d.kind == ColliderShape::Plane ? d.halfExtents * scale
-                     : d.kind == ColliderShape::Sphere
-                         ? glm::vec3(d.radius * std::max({scale.x, scale.y, scale.z}))
-                         : glm::vec3(d.radius * std::max(scale.x, scale.z), d.height * scale.y * 0.5f,
-                                     d.radius * std::max(scale.x, scale.z));
-    glm::vec3 mid = t.position() + t.rotation() * e->centerOffset;
-    glm::quat q = t.rotation();
-    int base = static_cast<int>(vertices.size() / 3);
-    for (int i = 0; i < 8; ++i) {
-      glm::vec3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
-      glm::vec3 w = mid + q * corner;
-      vertices.insert(vertices.end(), {w.x, w.y, w.z});
-    }
-    // Six faces as two triangles each, wound so that their normal points out of the box.
-    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    for (const auto& f : faces) {
-      int quad[4] = {base + f[0], base + f[1], base + f[2], base + f[3]};
-      auto vert = [&](int idx) {
-        return glm::vec3(vertices[static_cast<size_t>(idx) * 3], vertices[static_cast<size_t>(idx) * 3 + 1],
-                         vertices[static_cast<size_t>(idx) * 3 + 2]);
-      };
-      glm::vec3 faceMid = (vert(quad[0]) + vert(quad[2])) * 0.5f;
-      glm::vec3 outward = faceMid - mid;
-      for (int tri = 0; tri < 2; ++tri) {
-        int i0 = quad[0], i1 = quad[1 + tri], i2 = quad[2 + tri];
-        glm::vec3 n = glm::cross(vert(i1) - vert(i0), vert(i2) - vert(i0));
-        if (glm::dot(n, outward) < 0) std::swap(i1, i2);
-        triangles.insert(triangles.end(), {i0, i1, i2});
-      }
-    }
-  }
-}
-
-uint64_t PhysicsWorld::staticVersion() const { return impl_->staticVersion; }
 uint64_t PhysicsWorld::stepCount() const { return impl_->stepCount; }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 

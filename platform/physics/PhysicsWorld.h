@@ -70,12 +70,6 @@ class PhysicsWorld : public SceneSystem {
   std::optional<RaycastHit> raycastPast(const Object& own, glm::vec3 origin, glm::vec3 direction,
                                         float maxDistance = kUnlimited, bool hitTriggers = false);
 
-  // The walkable and blocking geometry of the static colliders (boxes, planes; spheres and capsules as
-  // their boxes), as triangles in world space: 3 floats a vertex, 3 indexes a triangle, wound so that an
-  // upward face is counter-clockwise seen from above. Trigger volumes and bodies are left out.
-  void staticTriangles(std::vector<float>& vertices, std::vector<int>& triangles);
-  // Bumps whenever a static collider joins, leaves or moves.
-  uint64_t staticVersion() const;
   uint64_t stepCount() const;
   size_t bodyCount() const;
 

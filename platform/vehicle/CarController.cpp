@@ -9,7 +9,9 @@
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletAccess.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -19,91 +21,27 @@ namespace {
 constexpr glm::vec3 kUp{0, 1, 0};
 
 // The wheels' rays see the world's solid things, except the car itself (its body and everything riding on
-// it), trigger volumes and characters: a car does not stand on a pedestrian's capsule.
-//
-// Boxes (the ground, kerbs, ramps) are met here exactly, by the slab test: Bullet's own convex ray test
-// loses short rays against very large boxes, such as a city's ground, and a wheel ray is always short.
-// Every other shape goes to Bullet.
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  WheelRay(const btVector3& from, const btVector3& to, ObjectHandle car)
-      : ClosestRayResultCallback(from, to), car(car) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-    const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* e = PhysicsWorld::Impl::entryOf(co);
-    if (!e || e->removed || e->isTrigger() || e->kind == PhysicsEntry::Kind::Character) return false;
-    if (e->root == car) return false;
-    if (co->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-    boxHit(*co, static_cast<const btBoxShape&>(*co->getCollisionShape()));
-    return false;
-  }
-
-  void boxHit(const btCollisionObject& co, const btBoxShape& box) const {
-    const btTransform& pose = co.getWorldTransform();
-    const btTransform inv = pose.inverse();
-    const btVector3 a = inv * m_rayFromWorld, b = inv * m_rayToWorld;
-    const btVector3 half = box.getHalfExtentsWithMargin();
-    btScalar enter = 0, leave = 1;
-    int axis = -1;
-    btScalar side = 0;
-    for (int i = 0; i < 3; ++i) {
-      btScalar d = b[i] - a[i];
-      if (std::abs(d) < btScalar(1e-9)) {
-        if (a[i] < -half[i] || a[i] > half[i]) return;
-        continue;
-      }
-      btScalar t0 = (-half[i] - a[i]) / d, t1 = (half[i] - a[i]) / d;
-      btScalar s = -1;
-      if (t0 > t1) {
-        std::swap(t0, t1);
-        s = 1;
-      }
-      if (t0 > enter) {
-        enter = t0;
-        axis = i;
-        side = s;
-      }
-      leave = std::min(leave, t1);
-      if (enter > leave) return;
-    }
-    if (axis < 0 || enter >= boxFraction) return;  // starts inside the box, or a nearer box is known
-    btVector3 n(0, 0, 0);
-    n[axis] = side;
-    boxFraction = enter;
-    boxNormal = pose.getBasis() * n;
-    boxObject = &co;
-  }
-
-  ObjectHandle car;
-  mutable btScalar boxFraction = 2;
-  mutable btVector3 boxNormal{0, 1, 0};
-  mutable const btCollisionObject* boxObject = nullptr;
-};
-
+// it), trigger volumes and characters: a car does not stand on a pedestrian's capsule. They are met exactly
+// by the physics world's own ray (Bullet's loses short rays against very large boxes, such as a city's
+// ground, and a wheel ray is always short).
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, ObjectHandle car) : world_(world), car_(car) {}
+  WheelRaycaster(PhysicsWorld& world, ObjectHandle car) : world_(world) {
+    filter_.characters = false;
+    filter_.skipRoot = car;
+  }
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    WheelRay ray(from, to, car_);
-    world_.rayTest(from, to, ray);
-    const bool bullet = ray.hasHit(), box = ray.boxObject != nullptr;
-    if (!bullet && !box) return nullptr;
-    if (box && (!bullet || ray.boxFraction < ray.m_closestHitFraction)) {
-      result.m_distFraction = ray.boxFraction;
-      result.m_hitPointInWorld = from.lerp(to, ray.boxFraction);
-      result.m_hitNormalInWorld = ray.boxNormal;
-      return const_cast<btCollisionObject*>(ray.boxObject);
-    }
-    result.m_hitPointInWorld = ray.m_hitPointWorld;
-    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-    result.m_distFraction = ray.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    std::optional<ExactRayHit> hit = exactRay(world_, from, to, filter_);
+    if (!hit) return nullptr;
+    result.m_distFraction = hit->fraction;
+    result.m_hitPointInWorld = hit->point;
+    result.m_hitNormalInWorld = hit->normal;
+    return const_cast<btCollisionObject*>(hit->object);
   }
 
  private:
-  btCollisionWorld& world_;
-  ObjectHandle car_;
+  PhysicsWorld& world_;
+  ExactRayFilter filter_;
 };
 
 float fade(float speed, float limit) {
@@ -178,7 +116,7 @@ bool CarController::ensureChassis() {
   auto c = std::make_unique<Chassis>();
   c->body = body;
   c->entryId = rb->entryId;
-  c->raycaster = std::make_unique<WheelRaycaster>(bulletWorld(*rb->world), object().handle());
+  c->raycaster = std::make_unique<WheelRaycaster>(*rb->world, object().handle());
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = suspensionStiffness;
   tuning.m_suspensionCompression = dampingCompression;
