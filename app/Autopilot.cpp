@@ -27,6 +27,7 @@ constexpr double kBackOffOnFoot = 0.5, kBackOffInCar = 1.2;
 
 // On foot: a corner counts as passed this near; the player turns on the spot beyond this heading error.
 constexpr float kCornerOnFoot = 0.7f;
+constexpr float kWideTurn = 3.5f;     // how far off the kerb a car takes a turn
 constexpr float kWalkWithin = 55.0f;  // degrees of heading error under which the player walks on
 constexpr float kTurnDeadband = 3.0f;
 
@@ -35,9 +36,14 @@ constexpr float kCornerInCar = 3.0f;
 constexpr float kWheelBase = 2.6f;      // for the steering geometry; near enough for every car
 constexpr float kCruise = 17.0f;        // units per second on the open road (about 60 km/h)
 constexpr float kCornerSpeed = 6.0f;    // through a right-angle turn
-constexpr float kBraking = 4.0f;        // units per second squared the autopilot plans to brake at
+constexpr float kBraking = 3.0f;        // units per second squared the autopilot plans to brake at
 constexpr float kSteerDeadband = 1.5f;  // degrees
 constexpr float kArriveSpeed = 2.5f;    // what it slows to at the end
+// Turning round when the way on lies behind.
+constexpr float kTurnRoundAbove = 110.0f, kTurnRoundDone = 50.0f;  // degrees of heading error
+constexpr double kTurnGo = 3.0, kTurnBack = 1.6;                   // seconds of each go, at most
+constexpr float kTurnRoom = 3.2f;                                  // from the car's middle to what is ahead
+constexpr float kTurnSpeed = 2.5f;                                 // units per second while turning
 
 float flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -92,7 +98,23 @@ void Autopilot::plan(glm::vec3 from) {
   path_.clear();
   next_ = 0;
   if (Scene* scene = engine_.scene())
-    if (auto* nav = scene->system<NavigationWorld>()) path_ = nav->findPath(from, target_);
+    if (auto* nav = scene->system<NavigationWorld>())
+      path_ = nav->findPath(from, target_, inCar_ ? NavQueryFilter::Vehicle : NavQueryFilter::Walker);
+  // A shortest path cuts every corner as tight as the mesh allows: right at the kerb. A car takes its
+  // turns wide of it instead, out towards the middle of the junction.
+  if (inCar_ && path_.size() >= 3) {
+    std::vector<glm::vec3> wide = path_;
+    for (size_t i = 1; i + 1 < path_.size(); ++i) {
+      glm::vec3 in = path_[i] - path_[i - 1], out = path_[i + 1] - path_[i];
+      in.y = out.y = 0.0f;
+      if (glm::length(in) < 0.1f || glm::length(out) < 0.1f) continue;
+      glm::vec3 away = glm::normalize(in) - glm::normalize(out);
+      if (glm::length(away) < 0.2f) continue;  // all but straight on
+      float room = std::min({kWideTurn, glm::length(in) * 0.5f, glm::length(out) * 0.5f});
+      wide[i] = path_[i] + glm::normalize(away) * room;
+    }
+    path_ = std::move(wide);
+  }
   // No mesh, or no way found: straight at it, and whatever is in the way is steered round.
   if (path_.empty()) path_.push_back(target_);
   // The path's last corner is where the mesh ends nearest the target; the target itself comes after.
@@ -161,6 +183,22 @@ float Autopilot::avoidance(Object& mover, glm::vec3 pos, glm::vec3 dir, float he
   return left > right ? -strength : strength;
 }
 
+// How far the car could drive along `dir` before meeting anything solid (walls and all).
+float Autopilot::clearAhead(Object& car, glm::vec3 pos, glm::vec3 dir) {
+  Scene* scene = engine_.scene();
+  auto* physics = scene ? scene->system<PhysicsWorld>() : nullptr;
+  if (!physics) return 100.0f;
+  glm::vec3 d = glm::normalize(glm::vec3(dir.x, 0.0f, dir.z));
+  auto hit = physics->raycastPast(car, pos + glm::vec3(0, 0.7f, 0), d, 100.0f);
+  return hit ? hit->distance : 100.0f;
+}
+
+// The side with more room to swing the nose round (+1 right, -1 left).
+float Autopilot::roomierSide(Object& car, glm::vec3 pos, glm::vec3 fwd) {
+  glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  return clearAhead(car, pos, right) >= clearAhead(car, pos, -right) ? 1.0f : -1.0f;
+}
+
 void Autopilot::steer() {
   Mover m = locate();
   if (!m.body) {
@@ -180,12 +218,14 @@ void Autopilot::steer() {
   // Stuck: back off for a moment, then plan afresh.
   if (now >= checkAt_) {
     bool backing = now < backOffUntil_;
-    if (!backing && flat(pos, checkPos_) < (m.car ? kStuckInCar : kStuckOnFoot)) {
-      backOffUntil_ = now + (m.car ? kBackOffInCar : kBackOffOnFoot);
-      ++backOffs_;
-    }
+    const float moved = flat(pos, checkPos_);
     checkPos_ = pos;
     checkAt_ = now + kStuckCheckEvery;
+    if (!backing && !turning_ && moved < (m.car ? kStuckInCar : kStuckOnFoot)) {
+      backOffUntil_ = now + (m.car ? kBackOffInCar : kBackOffOnFoot);
+      checkAt_ = backOffUntil_ + kStuckCheckEvery;  // the way out is judged once it is over
+      ++backOffs_;
+    }
   }
   const float dt = 1.0f / 60.0f;
   if (m.car)
@@ -242,11 +282,48 @@ void Autopilot::steerCar(Object& car, float) {
     float side = avoidSide_ != 0.0f ? avoidSide_ : alpha;
     hold(int(Key::W), false);
     hold(int(Key::Space), false);
-    hold(int(Key::S), true);
+    hold(int(Key::S), speed > -kTurnSpeed);  // backing out gently
     hold(int(Key::D), side < 0.0f);
     hold(int(Key::A), side > 0.0f);
     if (now + 0.05 >= backOffUntil_) plan(pos);
     return;
+  }
+
+  // The way on lies behind: turn round in as many goes as the road's width needs, forward on full lock
+  // towards it, back on the other lock when something is close ahead or a go has gone on long enough.
+  if (!turning_ && std::abs(alpha) > kTurnRoundAbove && std::abs(speed) < kCornerSpeed) {
+    turning_ = true;
+    // Towards the way on, unless it lies straight behind: then to the side with more room.
+    turnSide_ = std::abs(alpha) > 150.0f ? roomierSide(car, pos, fwd) : (alpha > 0.0f ? 1.0f : -1.0f);
+    turnReverse_ = false;
+    turnPhaseUntil_ = now + kTurnGo;
+  }
+  if (turning_) {
+    if (std::abs(alpha) < kTurnRoundDone) {
+      turning_ = false;
+      checkPos_ = pos;
+      checkAt_ = now + kStuckCheckEvery;
+    } else {
+      const float room = clearAhead(car, pos, fwd);
+      // A go that has stalled against something ends too.
+      const bool stalled = now > turnPhaseUntil_ - (turnReverse_ ? kTurnBack : kTurnGo) + 1.0 && std::abs(speed) < 0.3f;
+      if (!turnReverse_ && (now >= turnPhaseUntil_ || room < kTurnRoom || stalled)) {
+        turnReverse_ = true;
+        turnPhaseUntil_ = now + kTurnBack;
+      } else if (turnReverse_ && (now >= turnPhaseUntil_ || clearAhead(car, pos, -fwd) < kTurnRoom * 0.6f || stalled)) {
+        turnReverse_ = false;
+        turnPhaseUntil_ = now + kTurnGo;
+      }
+      const bool towards = !turnReverse_;
+      const bool creep = std::abs(speed) < kTurnSpeed;
+      hold(int(Key::Space), false);
+      hold(int(Key::W), towards && creep);
+      hold(int(Key::S), !towards && creep);
+      const bool right = (turnSide_ > 0.0f) == towards;
+      hold(int(Key::D), right);
+      hold(int(Key::A), !right);
+      return;
+    }
   }
 
   const float veer = avoidance(car, pos, fwd, 0.7f, 8.0f + std::abs(speed) * 0.8f, 1.1f);

@@ -50,6 +50,8 @@ class Autopilot {
   glm::vec3 aimPoint(glm::vec3 from, float lookahead);
   void advanceCorners(glm::vec3 pos, float within);
   float avoidance(Object& mover, glm::vec3 pos, glm::vec3 dir, float height, float range, float width);
+  float clearAhead(Object& car, glm::vec3 pos, glm::vec3 dir);
+  float roomierSide(Object& car, glm::vec3 pos, glm::vec3 fwd);
   void hold(int key, bool on);
 
   Engine& engine_;
@@ -65,6 +67,11 @@ class Autopilot {
   double backOffUntil_ = 0.0;
   int backOffs_ = 0;
   float avoidSide_ = 0.0f;  // the way the car last veered round something (negative: left)
+  // Turning a car round: which way, whether backing, and until when the current go lasts.
+  bool turning_ = false;
+  bool turnReverse_ = false;
+  float turnSide_ = 1.0f;
+  double turnPhaseUntil_ = 0.0;
   std::vector<bool> held_;
 };
 

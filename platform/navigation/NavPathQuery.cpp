@@ -19,20 +19,27 @@ const glm::vec3 kEndWideHalf{20.0f, 20.0f, 20.0f};
 
 }  // namespace
 
-std::vector<glm::vec3> NavigationWorld::findPath(glm::vec3 from, glm::vec3 to) const {
+std::vector<glm::vec3> NavigationWorld::findPath(glm::vec3 from, glm::vec3 to, NavQueryFilter kind) const {
   const Impl& w = *impl_;
   std::vector<glm::vec3> corners;
   if (!w.query) return corners;
+  dtQueryFilter filter;
+  setUpFilter(filter, kind);
+  // Both ends on ground the filter allows: a car that strayed onto a pavement heads back to the road.
+  auto nearest = [&](glm::vec3 p, glm::vec3 half, dtPolyRef& ref, float* out) {
+    float c[3], h[3];
+    toDt(p, c);
+    toDt(half, h);
+    ref = 0;
+    return dtStatusSucceed(w.query->findNearestPoly(c, h, &filter, &ref, out)) && ref != 0;
+  };
   dtPolyRef startRef = 0, endRef = 0;
-  glm::vec3 start, end;
-  if (!w.nearest(from, kStartHalf, startRef, start)) return corners;
-  if (!w.nearest(to, kEndHalf, endRef, end) && !w.nearest(to, kEndWideHalf, endRef, end)) return corners;
   float s[3], e[3];
-  toDt(start, s);
-  toDt(end, e);
+  if (!nearest(from, kStartHalf, startRef, s) && !nearest(from, kEndWideHalf, startRef, s)) return corners;
+  if (!nearest(to, kEndHalf, endRef, e) && !nearest(to, kEndWideHalf, endRef, e)) return corners;
   std::vector<dtPolyRef> polys(kMaxPathPolys);
   int n = 0;
-  if (dtStatusFailed(w.query->findPath(startRef, endRef, s, e, &w.filter, polys.data(), &n, kMaxPathPolys)) || n == 0)
+  if (dtStatusFailed(w.query->findPath(startRef, endRef, s, e, &filter, polys.data(), &n, kMaxPathPolys)) || n == 0)
     return corners;
   // A path cut short ends at the nearest point of its last polygon.
   if (polys[static_cast<size_t>(n) - 1] != endRef) {

@@ -5,6 +5,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/VelocityProbe.h"
+#include "platform/navigation/NavArea.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 
@@ -31,7 +32,10 @@ class AgentVelocityProbe : public VelocityProbe {
 
 }  // namespace
 
-void registerNavigationComponents(ComponentRegistry& r) { r.add<NavMeshAgent>("NavMeshAgent"); }
+void registerNavigationComponents(ComponentRegistry& r) {
+  r.add<NavMeshAgent>("NavMeshAgent");
+  r.add<NavArea>("NavArea");
+}
 
 void installNavigation(Engine& engine) {
   engine.addSceneSystemFactory([](Scene& s) { s.addSystem(std::make_unique<NavigationWorld>(s)); });

@@ -130,7 +130,7 @@ def traffic_car():
         {"type": "RigidBody", "mass": 1200, "useGravity": False, "freezeRotation": True},
         {"type": "BoxCollider", "size": [1.8, 1.2, 4.2], "center": [0, 0.75, 0]},
         {"type": "NavMeshAgent", "speed": 9, "acceleration": 6, "angularSpeed": 140, "radius": 1.3,
-         "height": 1.7, "stoppingDistance": 0},
+         "height": 1.7, "stoppingDistance": 0, "queryFilter": 1},
         {"type": "CarAI"},
         {"type": "AIWheels", "wheels": ["TrafficCar/" + w for w in WHEELS]},
     ]

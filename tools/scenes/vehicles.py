@@ -28,10 +28,11 @@ KINDS = {
 }
 
 # In reach: a trigger beyond the body on every side. It is tagged "Car" with the car, and a pedestrian whose
-# life volume a car's trigger touches dies, so it stays short of the pavement beside a parked car (0.8
-# beyond the body), and of a walker a moving traffic car has not yet touched (0.4).
-REACH = {"type": "BoxCollider", "size": [3.4, 2.0, 5.8], "center": [0, 1.0, 0], "isTrigger": True}
-TRAFFIC_REACH = {"type": "BoxCollider", "size": [2.6, 1.8, 5.0], "center": [0, 0.9, 0], "isTrigger": True}
+# life volume a car's trigger touches dies, so a parked car's stays short of the pavement beside it (1.2
+# beyond the body at the sides, 0.6 before and behind: a walker on the pavement beside a parked car stays
+# clear of it), and a traffic car's short of a walker in the road ahead that it has not touched yet.
+REACH = {"type": "BoxCollider", "size": [4.2, 2.0, 5.4], "center": [0, 1.0, 0], "isTrigger": True}
+TRAFFIC_REACH = {"type": "BoxCollider", "size": [3.4, 1.8, 5.4], "center": [0, 0.9, 0], "isTrigger": True}
 # Where the player stands on getting out: beside the driver's door, inside the reach.
 GET_OUT = [-1.5, 0.1, 0]
 
@@ -75,8 +76,9 @@ def drivable(name, kind, root, tag="Car", position=None, rotation=None, kinemati
         {"type": "CarCameraSettings", "enabled": False, "distance": 7 if kind == "pickup" else 6,
          "height": 2.8 if kind == "pickup" else 2.4, "damping": 6 if kind == "sports" else 5},
         {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.0},
+        # The on-foot camera is found by its name "Main Camera" when the car wakes, wherever it hangs.
         {"type": "MoxEnterExitCar", "mainCamera": "MoxMainCamera", "vehicle": root, "player": "Player",
-         "playerCamera": "Player/Main Camera", "getOutPosition": p + "GetOutPosition", "driver": p + "Driver"},
+         "getOutPosition": p + "GetOutPosition", "driver": p + "Driver"},
     ]
     car = rigs.car(name=name, tag=tag, position=position, rotation=rotation, components=comps,
                    children=[driver(root)], paint=paint or PAINTS[kind])
@@ -111,7 +113,7 @@ def takeover_twin(traffic_root="TrafficCar"):
     # camera by their names when it wakes.
     for c in twin["components"]:
         if c["type"] == "MoxEnterExitCar":
-            for key in ("mainCamera", "player", "playerCamera"):
+            for key in ("mainCamera", "player"):
                 del c[key]
     return twin
 
@@ -173,8 +175,45 @@ def enter_exit():
     ]}
 
 
+# Kinds of ground on the navigation mesh (NavArea.area).
+ROAD_AREA, PAVEMENT_AREA, CROSSING_AREA = 1, 2, 3
+
+
+def nav_areas():
+    """The roads, pavements and crossings of the city as kinds of ground on the navigation mesh, so that
+    traffic keeps to the roads and walkers to the pavements and crossings. Later boxes win."""
+    import city
+    road, pave = city.ROAD, city.PAVE
+    length_z, mid_z = city.NORTH - city.QUAY, (city.NORTH + city.QUAY) / 2
+    length_x, mid_x = city.EAST - city.WEST, (city.EAST + city.WEST) / 2
+
+    def area(name, x, z, sx, sz, kind):
+        return {"name": name, "position": [x, 0, z],
+                "components": [{"type": "NavArea", "size": [sx, 4, sz], "area": kind}]}
+
+    # The pavements run the whole length of their road, across the junctions: the roads come after them,
+    # so that the junctions stay road.
+    children = []
+    for x in city.AVENUES:
+        for side in (-1, 1):
+            children.append(area("Pavement", x + side * (road + pave) / 2, mid_z, pave, length_z, PAVEMENT_AREA))
+    for z in city.STREETS:
+        for side in (-1, 1):
+            children.append(area("Pavement", mid_x, z + side * (road + pave) / 2, length_x, pave, PAVEMENT_AREA))
+    for x in city.AVENUES:
+        children.append(area("Road", x, mid_z, road, length_z, ROAD_AREA))
+    for z in city.STREETS:
+        children.append(area("Road", mid_x, z, length_x, road, ROAD_AREA))
+    # The zebras across each avenue, either side of every junction.
+    for x in city.AVENUES:
+        for z in city.STREETS:
+            for dz in (-1, 1):
+                children.append(area("Crossing", x, z + dz * (road / 2 + 1.2), road, 2.2, CROSSING_AREA))
+    return {"name": "NavAreas", "components": [], "children": children}
+
+
 def main_objects():
-    return [game_controller(), enter_exit(), car_camera_rig()] + parked_cars()
+    return [game_controller(), enter_exit(), car_camera_rig(), nav_areas()] + parked_cars()
 
 
 def scene_objects(scene):
