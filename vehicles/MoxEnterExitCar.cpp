@@ -128,9 +128,10 @@ void MoxEnterExitCar::update() {
 
 void MoxEnterExitCar::UIGetOut() {
   if (!opened || temp) return;
-  GetOut();
+  // The flags first: getting out of a taxi or an ambulance loads the city, which may free this car at once.
   opened = false;
   temp = false;
+  GetOut();
 }
 
 void MoxEnterExitCar::callJobs(Object& car) {
@@ -196,7 +197,7 @@ void MoxEnterExitCar::GetOut() {
   setControl(vehicle, false);
   if (Object* cam = mainCamera.get()) cam->setActive(false);
   const std::string& name = object().name();
-  if (name == "Ambulance" || name == "Taxi") engine().loadScene("Main");
+  if (name == "Ambulance" || name == "Taxi") engine().loadScene("Main");  // the last thing done here
 }
 
 }  // namespace hc
