@@ -58,6 +58,14 @@ class ConsoleResolver : public RefResolver {
   const Console& c_;
 };
 
+// Seconds of real time as a number of frames of 1/60 s.
+bool frameCount(const std::string& text, int& frames) {
+  float s;
+  if (!parseReal(text, s) || s < 0 || s * 60 > kMaxFrames) return false;
+  frames = static_cast<int>(std::lround(s * 60.0f));
+  return true;
+}
+
 // Parses an operation's argument from console words.
 bool parseArg(const std::vector<std::string>& words, size_t from, ValueKind kind, Value& out, std::string& why) {
   std::string text = join(words, from);
@@ -256,169 +264,229 @@ std::string Console::doLoad(const std::string& scene) {
   return ok(engine_.scene()->name());
 }
 
-std::string Console::answer(const Words& w) {
-  const std::string& cmd = w[0];
-  const size_t n = w.size();
-  auto usage = [&](const char* form) { return err("usage: " + std::string(form)); };
-  auto frameCount = [&](const std::string& text, int& frames) {
-    float s;
-    if (!parseReal(text, s) || s < 0 || s * 60 > kMaxFrames) return false;
-    frames = static_cast<int>(std::lround(s * 60.0f));
-    return true;
+// The command table. To add a command, add its row here, in alphabetical order (so that rows added at the
+// same time land apart), and write its handler: a short one in the row itself, a longer one as a `do...`
+// member (declared in Console.h) or in its own file. The row's word counts give the usage error for free;
+// a handler that finds a word it cannot take answers usageError(w[0]) or a sharper error of its own.
+std::span<const Console::Command> Console::commands() {
+  static const Command table[] = {
+      {"activate", "activate OBJECT true|false", 2, 2, "set the object's own active flag",
+       [](Console& c, const Words& w) { return c.doActivate(w); }},
+      {"ads", "ads fill on|off | ads result finished|skipped|failed", 2, 2,
+       "whether the simulated adverts fill, and how the next rewarded videos end",
+       [](Console& c, const Words& w) { return c.doAds(w); }},
+      {"axis", "axis NAME VALUE", 2, 2,
+       "the named pointer axis (\"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\") reads VALUE for the next frame; "
+       "one frame runs",
+       [](Console& c, const Words& w) { return c.doAxis(w); }},
+      {"call", "call OBJECT OP [ARG]", 2, kAnyWords, "call a public operation (or Component.OP) on the object",
+       [](Console& c, const Words& w) { return c.doCall(w, false); }},
+      {"down", "down KEY", 1, 1, "press the key and keep it held over the frames that follow, until up KEY",
+       [](Console& c, const Words& w) { return c.doHeldKey(w); }},
+      {"expect", "expect COMMAND... == VALUE", 2, kAnyWords, "run a command and compare its value (reals within 1e-4)",
+       [](Console& c, const Words& w) { return c.doExpect(w); }},
+      {"find", "find tag TAG | find name NAME | find component TYPE", 2, 2,
+       "the objects with that tag, name or component, in scene order",
+       [](Console& c, const Words& w) { return c.doFind(w); }},
+      {"get", "get OBJECT PROP", 2, 2,
+       "position, rotation, active, tag, name, velocity, speed or Component.field of the object",
+       [](Console& c, const Words& w) { return c.doGet(w); }},
+      {"goto", "goto X Y Z [SECONDS]", 3, 4,
+       "the autopilot takes the player there on foot or in his car, as a player would (default 120 s)",
+       [](Console& c, const Words& w) { return c.doGoto(w); }},
+      {"help", "help [COMMAND]", 0, 1, "every command's usage, or one command's usage and what it does",
+       [](Console& c, const Words& w) { return c.doHelp(w); }},
+      {"hold", "hold KEY SECONDS", 2, 2, "hold the key down while frames run for that long",
+       [](Console& c, const Words& w) { return c.doKey(w, false); }},
+      {"load", "load SCENE", 1, 1, "load a scene and run its first frame",
+       [](Console& c, const Words& w) { return c.doLoad(w[1]); }},
+      {"move", "move OBJECT X Y Z", 4, 4, "put the object at a world position",
+       [](Console& c, const Words& w) { return c.doMove(w); }},
+      {"pref", "pref get KEY int|float|string | pref set KEY int|float|string VALUE", 3, kAnyWords,
+       "read or write a stored setting", [](Console& c, const Words& w) { return c.doPref(w); }},
+      {"press", "press OBJECT", 1, 1, "tap the button on the object as a player would; one frame runs",
+       [](Console& c, const Words& w) { return c.doPress(w); }},
+      {"quit", "quit", 0, 0, "end the run",
+       [](Console& c, const Words&) {
+         c.engine_.quit();
+         c.quit_ = true;
+         return ok();
+       }},
+      {"raycast", "raycast X Y Z DX DY DZ", 6, 6, "the first solid collider along a ray, and its distance",
+       [](Console& c, const Words& w) { return c.doRaycast(w); }},
+      {"reload", "reload", 0, 0, "reload the current scene",
+       [](Console& c, const Words&) {
+         if (!c.engine_.scene()) return err("no scene is loaded");
+         return c.doLoad(c.engine_.scene()->name());
+       }},
+      {"scene", "scene [name]", 0, 1, "the current scene, its game speed and object count (or just its name)",
+       [](Console& c, const Words& w) { return c.doScene(w); }},
+      {"screenshot", "screenshot FILE", 1, 1, "save the current view as PNG (needs the window)",
+       [](Console& c, const Words& w) { return c.doScreenshot(w); }},
+      {"send", "send OBJECT MESSAGE [ARG]", 2, kAnyWords, "send a named message to the object",
+       [](Console& c, const Words& w) { return c.doCall(w, true); }},
+      {"set", "set OBJECT Component.field VALUE", 3, kAnyWords, "write a component's field",
+       [](Console& c, const Words& w) { return c.doSet(w); }},
+      {"spawn", "spawn TEMPLATE X Y Z [YAW]", 4, 5, "copy a template into the scene",
+       [](Console& c, const Words& w) { return c.doSpawn(w); }},
+      {"speed", "speed", 0, 0, "the game speed",
+       [](Console& c, const Words&) { return ok(realText(c.engine_.timeScale())); }},
+      {"static", "static Class.field [VALUE]", 1, kAnyWords, "read, or write, a shared static",
+       [](Console& c, const Words& w) { return c.doStatic(w); }},
+      {"step", "step [N]", 0, 1, "run N frames of 1/60 s (default 1)",
+       [](Console& c, const Words& w) {
+         int frames = 1;
+         if (w.size() == 2 && (!parseInt(w[1], frames) || frames < 0 || frames > kMaxFrames))
+           return err("not a frame count: " + w[1]);
+         return c.runFrames(frames);
+       }},
+      {"tap", "tap KEY", 1, 1, "the key is down for the next frame only; one frame runs",
+       [](Console& c, const Words& w) { return c.doKey(w, true); }},
+      {"touch", "touch DX DY", 2, 2, "the first finger touches and moves by DX, DY pixels; one frame runs",
+       [](Console& c, const Words& w) { return c.doTouch(w); }},
+      {"up", "up KEY", 1, 1, "let go of a key held with down KEY",
+       [](Console& c, const Words& w) { return c.doHeldKey(w); }},
+      {"wait", "wait SECONDS", 1, 1, "run frames for that many seconds of real time",
+       [](Console& c, const Words& w) {
+         int frames;
+         if (!frameCount(w[1], frames)) return err("not a number of seconds: " + w[1]);
+         return c.runFrames(frames);
+       }},
   };
+  return table;
+}
 
-  if (cmd == "load") {
-    if (n != 2) return usage("load SCENE");
-    return doLoad(w[1]);
+const Console::Command* Console::command(std::string_view name) {
+  for (const Command& k : commands())
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+std::string Console::usageError(std::string_view name) {
+  const Command* k = command(name);
+  return err("usage: " + std::string(k ? k->usage : name));
+}
+
+std::string Console::answer(const Words& w) {
+  const Command* k = command(w[0]);
+  if (!k) return err("unknown command " + w[0]);
+  const size_t words = w.size() - 1;
+  if (words < static_cast<size_t>(k->minWords) || words > static_cast<size_t>(k->maxWords)) return usageError(k->name);
+  return k->run(*this, w);
+}
+
+std::string Console::doHelp(const Words& w) {
+  if (w.size() == 2) {
+    const Command* k = command(w[1]);
+    if (!k) return err("unknown command " + w[1]);
+    return ok(std::string(k->usage) + ": " + std::string(k->summary));
   }
-  if (cmd == "reload") {
-    if (n != 1) return usage("reload");
-    if (!engine_.scene()) return err("no scene is loaded");
-    return doLoad(engine_.scene()->name());
-  }
-  if (cmd == "scene") {
-    if (n > 2 || (n == 2 && w[1] != "name")) return usage("scene [name]");
-    Scene* s = engine_.scene();
-    if (!s) return err("no scene is loaded");
-    if (n == 2) return ok(s->name());  // just the name, for scripts
-    return ok(s->name() + " speed=" + realText(engine_.timeScale()) + " objects=" + std::to_string(s->objectCount()));
-  }
-  if (cmd == "speed") {
-    if (n != 1) return usage("speed");
-    return ok(realText(engine_.timeScale()));
-  }
-  if (cmd == "step") {
-    if (n > 2) return usage("step [N]");
-    int frames = 1;
-    if (n == 2 && (!parseInt(w[1], frames) || frames < 0 || frames > kMaxFrames))
-      return err("not a frame count: " + w[1]);
-    return runFrames(frames);
-  }
-  if (cmd == "wait") {
-    if (n != 2) return usage("wait SECONDS");
-    int frames;
-    if (!frameCount(w[1], frames)) return err("not a number of seconds: " + w[1]);
-    return runFrames(frames);
-  }
-  if (cmd == "hold" || cmd == "tap") {
-    if ((cmd == "hold" && n != 3) || (cmd == "tap" && n != 2))
-      return usage(cmd == "hold" ? "hold KEY SECONDS" : "tap KEY");
-    auto key = keyFromName(w[1]);
-    if (!key) return err("unknown key " + w[1]);
-    int frames = 1;
-    if (cmd == "hold" && !frameCount(w[2], frames)) return err("not a number of seconds: " + w[2]);
-    engine_.input().pressKey(*key);
-    std::string a = runFrames(frames);
-    engine_.input().releaseKey(*key);
-    if (cmd == "tap") {
-      engine_.input().releaseKey(*key);
-      return ok();
-    }
-    return a;
-  }
-  if (cmd == "touch") {
-    float dx, dy;
-    if (n != 3) return usage("touch DX DY");
-    if (!parseReal(w[1], dx) || !parseReal(w[2], dy)) return err("touch takes two numbers");
-    glm::vec2 centre(960, 540);
-    engine_.input().setFinger(0, centre);
-    engine_.input().setFinger(0, centre + glm::vec2(dx, dy));
-    runFrames(1);
-    engine_.input().liftFinger(0);
-    return ok();
-  }
-  if (cmd == "press") {
-    if (n != 2) return usage("press OBJECT");
-    std::string e;
-    Object* o = findObject(w[1], e);
-    if (!o) return err(e);
-    Button* b = o->get<Button>();
-    if (!b) return err("\"" + w[1] + "\" has no button");
-    std::string why;
-    if (!b->pressable(&why)) return err("\"" + w[1] + "\" " + why);
-    std::string problem = b->click();
-    runFrames(1);
-    if (!problem.empty()) return err(problem);
-    return ok();
-  }
-  if (cmd == "call") return doCall(w, false);
-  if (cmd == "send") return doCall(w, true);
-  if (cmd == "get") return doGet(w);
-  if (cmd == "set") return doSet(w);
-  if (cmd == "activate") {
-    bool on;
-    if (n != 3) return usage("activate OBJECT true|false");
-    if (!parseBool(w[2], on) || (w[2] != "true" && w[2] != "false")) return err("activate takes true or false");
-    std::string e;
-    Object* o = findObject(w[1], e);
-    if (!o) return err(e);
-    o->setActive(on);
-    return ok();
-  }
-  if (cmd == "move") {
-    glm::vec3 p;
-    if (n != 5) return usage("move OBJECT X Y Z");
-    if (!parseReal(w[2], p.x) || !parseReal(w[3], p.y) || !parseReal(w[4], p.z)) return err("move takes three numbers");
-    std::string e;
-    Object* o = findObject(w[1], e);
-    if (!o) return err(e);
-    o->transform().setPosition(p);
-    return ok();
-  }
-  if (cmd == "spawn") {
-    glm::vec3 p;
-    float yaw = 0;
-    if (n != 5 && n != 6) return usage("spawn TEMPLATE X Y Z [YAW]");
-    if (!parseReal(w[2], p.x) || !parseReal(w[3], p.y) || !parseReal(w[4], p.z) || (n == 6 && !parseReal(w[5], yaw)))
-      return err("spawn takes a position and an optional yaw in degrees");
-    if (!engine_.content() || !engine_.content()->hasTemplate(w[1])) return err("unknown template " + w[1]);
-    Object* o = engine_.spawn(w[1], p, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
-    if (!o) return err("template " + w[1] + " could not be copied");
-    return ok(nameOf(*o));
-  }
-  if (cmd == "raycast") {
-    if (n != 7) return usage("raycast X Y Z DX DY DZ");
-    float v[6];
-    for (int i = 0; i < 6; ++i)
-      if (!parseReal(w[static_cast<size_t>(i) + 1], v[i]))
-        return err("raycast takes six numbers, not " + w[static_cast<size_t>(i) + 1]);
-    glm::vec3 dir(v[3], v[4], v[5]);
-    if (!(glm::length(dir) > 0.0f)) return err("raycast needs a direction that is not zero");
-    PhysicsWorld* world = engine_.scene() ? engine_.scene()->system<PhysicsWorld>() : nullptr;
-    if (!world) return err("this scene has no physics world");
-    glm::vec3 from(v[0], v[1], v[2]);
-    auto hit = world->raycast(from, dir);
-    Object* o = hit ? hit->object.get() : nullptr;
-    if (!o) return ok("none");
-    return ok(o->path() + " " + realText(hit->distance));
-  }
-  if (cmd == "find") return doFind(w);
-  if (cmd == "pref") return doPref(w);
-  if (cmd == "static") return doStatic(w);
-  if (cmd == "ads") return doAds(w);
-  if (cmd == "screenshot") {
-    if (n != 2) return usage("screenshot FILE");
-    Screenshots* shots = engine_.service<Screenshots>();
-    if (!shots) return err("no renderer: screenshots need the window (this run is headless)");
-    std::string e;
-    if (!shots->capture(w[1], 1, e)) return err(e);
-    return ok(w[1]);
-  }
-  if (cmd == "expect") return doExpect(w);
-  if (cmd == "down" || cmd == "up") return doHeldKey(w);
-  if (cmd == "axis") return doAxis(w);
-  if (cmd == "goto") return doGoto(w);
-  if (cmd == "quit") {
-    if (n != 1) return usage("quit");
-    engine_.quit();
-    quit_ = true;
-    return ok();
-  }
-  return err("unknown command " + cmd);
+  std::string v = std::to_string(commands().size());
+  for (const Command& k : commands()) v += " \"" + std::string(k.usage) + "\"";
+  return ok(v);
+}
+
+std::string Console::doScene(const Words& w) {
+  if (w.size() == 2 && w[1] != "name") return usageError(w[0]);
+  Scene* s = engine_.scene();
+  if (!s) return err("no scene is loaded");
+  if (w.size() == 2) return ok(s->name());  // just the name, for scripts
+  return ok(s->name() + " speed=" + realText(engine_.timeScale()) + " objects=" + std::to_string(s->objectCount()));
+}
+
+std::string Console::doKey(const Words& w, bool tap) {
+  auto key = keyFromName(w[1]);
+  if (!key) return err("unknown key " + w[1]);
+  int frames = 1;
+  if (!tap && !frameCount(w[2], frames)) return err("not a number of seconds: " + w[2]);
+  engine_.input().pressKey(*key);
+  std::string a = runFrames(frames);
+  engine_.input().releaseKey(*key);
+  return tap ? ok() : a;
+}
+
+std::string Console::doTouch(const Words& w) {
+  float dx, dy;
+  if (!parseReal(w[1], dx) || !parseReal(w[2], dy)) return err("touch takes two numbers");
+  glm::vec2 centre(960, 540);
+  engine_.input().setFinger(0, centre);
+  engine_.input().setFinger(0, centre + glm::vec2(dx, dy));
+  runFrames(1);
+  engine_.input().liftFinger(0);
+  return ok();
+}
+
+std::string Console::doPress(const Words& w) {
+  std::string e;
+  Object* o = findObject(w[1], e);
+  if (!o) return err(e);
+  Button* b = o->get<Button>();
+  if (!b) return err("\"" + w[1] + "\" has no button");
+  std::string why;
+  if (!b->pressable(&why)) return err("\"" + w[1] + "\" " + why);
+  std::string problem = b->click();
+  runFrames(1);
+  if (!problem.empty()) return err(problem);
+  return ok();
+}
+
+std::string Console::doActivate(const Words& w) {
+  bool on;
+  if (!parseBool(w[2], on) || (w[2] != "true" && w[2] != "false")) return err("activate takes true or false");
+  std::string e;
+  Object* o = findObject(w[1], e);
+  if (!o) return err(e);
+  o->setActive(on);
+  return ok();
+}
+
+std::string Console::doMove(const Words& w) {
+  glm::vec3 p;
+  if (!parseReal(w[2], p.x) || !parseReal(w[3], p.y) || !parseReal(w[4], p.z)) return err("move takes three numbers");
+  std::string e;
+  Object* o = findObject(w[1], e);
+  if (!o) return err(e);
+  o->transform().setPosition(p);
+  return ok();
+}
+
+std::string Console::doSpawn(const Words& w) {
+  glm::vec3 p;
+  float yaw = 0;
+  if (!parseReal(w[2], p.x) || !parseReal(w[3], p.y) || !parseReal(w[4], p.z) ||
+      (w.size() == 6 && !parseReal(w[5], yaw)))
+    return err("spawn takes a position and an optional yaw in degrees");
+  if (!engine_.content() || !engine_.content()->hasTemplate(w[1])) return err("unknown template " + w[1]);
+  Object* o = engine_.spawn(w[1], p, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+  if (!o) return err("template " + w[1] + " could not be copied");
+  return ok(nameOf(*o));
+}
+
+std::string Console::doRaycast(const Words& w) {
+  float v[6];
+  for (int i = 0; i < 6; ++i)
+    if (!parseReal(w[static_cast<size_t>(i) + 1], v[i]))
+      return err("raycast takes six numbers, not " + w[static_cast<size_t>(i) + 1]);
+  glm::vec3 dir(v[3], v[4], v[5]);
+  if (!(glm::length(dir) > 0.0f)) return err("raycast needs a direction that is not zero");
+  PhysicsWorld* world = engine_.scene() ? engine_.scene()->system<PhysicsWorld>() : nullptr;
+  if (!world) return err("this scene has no physics world");
+  glm::vec3 from(v[0], v[1], v[2]);
+  auto hit = world->raycast(from, dir);
+  Object* o = hit ? hit->object.get() : nullptr;
+  if (!o) return ok("none");
+  return ok(o->path() + " " + realText(hit->distance));
+}
+
+std::string Console::doScreenshot(const Words& w) {
+  Screenshots* shots = engine_.service<Screenshots>();
+  if (!shots) return err("no renderer: screenshots need the window (this run is headless)");
+  std::string e;
+  if (!shots->capture(w[1], 1, e)) return err(e);
+  return ok(w[1]);
 }
 
 std::string Console::doCall(const Words& w, bool message) {
-  if (w.size() < 3) return err(message ? "usage: send OBJECT MESSAGE [ARG]" : "usage: call OBJECT OP [ARG]");
   std::string e;
   Object* o = findObject(w[1], e);
   if (!o) return err(e);
@@ -451,7 +519,6 @@ std::string Console::doCall(const Words& w, bool message) {
 }
 
 std::string Console::doGet(const Words& w) {
-  if (w.size() != 3) return err("usage: get OBJECT PROP");
   std::string e;
   Object* o = findObject(w[1], e);
   if (!o) return err(e);
@@ -483,7 +550,6 @@ std::string Console::doGet(const Words& w) {
 }
 
 std::string Console::doSet(const Words& w) {
-  if (w.size() < 4) return err("usage: set OBJECT Component.field VALUE");
   std::string e;
   Object* o = findObject(w[1], e);
   if (!o) return err(e);
@@ -510,8 +576,7 @@ std::string Console::doSet(const Words& w) {
 }
 
 std::string Console::doFind(const Words& w) {
-  if (w.size() != 3 || (w[1] != "tag" && w[1] != "name" && w[1] != "component"))
-    return err("usage: find tag TAG | find name NAME | find component TYPE");
+  if (w[1] != "tag" && w[1] != "name" && w[1] != "component") return usageError(w[0]);
   Scene* s = engine_.scene();
   if (!s) return err("no scene is loaded");
   std::vector<Object*> found;
@@ -530,8 +595,7 @@ std::string Console::doFind(const Words& w) {
 }
 
 std::string Console::doPref(const Words& w) {
-  if (w.size() < 4 || (w[1] != "get" && w[1] != "set") || (w[1] == "get" && w.size() != 4))
-    return err("usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE");
+  if ((w[1] != "get" && w[1] != "set") || (w[1] == "get" && w.size() != 4)) return usageError(w[0]);
   const std::string& key = w[2];
   const std::string& type = w[3];
   if (type != "int" && type != "float" && type != "string")
@@ -560,7 +624,6 @@ std::string Console::doPref(const Words& w) {
 }
 
 std::string Console::doStatic(const Words& w) {
-  if (w.size() < 2) return err("usage: static Class.field [VALUE]");
   const StaticDesc* d = StaticsRegistry::instance().find(w[1]);
   if (!d) return err("unknown static " + w[1]);
   ConsoleResolver r(*this);
@@ -571,8 +634,7 @@ std::string Console::doStatic(const Words& w) {
 }
 
 std::string Console::doAds(const Words& w) {
-  if (w.size() != 3 || (w[1] != "fill" && w[1] != "result"))
-    return err("usage: ads fill on|off | ads result finished|skipped|failed");
+  if (w[1] != "fill" && w[1] != "result") return usageError(w[0]);
   auto* sim = engine_.service<adsdk::AdSimulation>();
   if (!sim) return err("the advertising simulation is not installed");
   if (w[1] == "fill") {
@@ -592,7 +654,7 @@ std::string Console::doExpect(const Words& w) {
   size_t eq = 0;
   for (size_t i = 1; i < w.size(); ++i)
     if (w[i] == "==") eq = i;
-  if (eq < 2) return err("usage: expect COMMAND... == VALUE");
+  if (eq < 2) return usageError(w[0]);
   Words inner(w.begin() + 1, w.begin() + static_cast<long>(eq));
   std::string expected = join(w, eq + 1);
   if (eq + 2 == w.size() && w[eq + 1].empty()) expected = "\"\"";
@@ -603,7 +665,6 @@ std::string Console::doExpect(const Words& w) {
 }
 
 std::string Console::doHeldKey(const Words& w) {
-  if (w.size() != 2) return err("usage: " + w[0] + " KEY");
   auto key = keyFromName(w[1]);
   if (!key) return err("unknown key " + w[1]);
   engine_.input().holdKey(*key, KeySource::Console, w[0] == "down");
@@ -611,7 +672,6 @@ std::string Console::doHeldKey(const Words& w) {
 }
 
 std::string Console::doAxis(const Words& w) {
-  if (w.size() != 3) return err("usage: axis NAME VALUE");
   const std::string& name = w[1];
   if (name != "Mouse X" && name != "Mouse Y" && name != "Mouse ScrollWheel")
     return err("unknown axis " + name + " (\"Mouse X\", \"Mouse Y\" or \"Mouse ScrollWheel\")");
@@ -623,7 +683,6 @@ std::string Console::doAxis(const Words& w) {
 }
 
 std::string Console::doGoto(const Words& w) {
-  if (w.size() != 4 && w.size() != 5) return err("usage: goto X Y Z [SECONDS]");
   glm::vec3 p;
   if (!parseReal(w[1], p.x) || !parseReal(w[2], p.y) || !parseReal(w[3], p.z)) return err("goto takes three numbers");
   float seconds = 120.0f;

@@ -2,8 +2,12 @@
 // The game console: one command set for the in-game console, scripts (--exec) and tests. Every command
 // answers exactly one line (`ok`, `ok VALUE` or `error MESSAGE`); log lines written while it runs are
 // echoed before the answer as `log TEXT`.
+//
+// The commands are the rows of one table (Console::commands(), in Console.cpp): name, usage, how many words
+// may follow the name, a one-line summary and the handler. Dispatch, usage errors and `help` all read it.
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +20,24 @@ class ContentLoader;
 
 class Console {
  public:
+  using Words = std::vector<std::string>;
+
+  // One row of the command table. `minWords` and `maxWords` count the words after the name (kAnyWords: no
+  // upper bound); a line outside them answers "error usage: USAGE" before the handler runs. The handler gets
+  // the whole line's words (w[0] is the name) and answers "ok ..." or "error ...".
+  static constexpr int kAnyWords = 1 << 20;
+  struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int minWords;
+    int maxWords;
+    std::string_view summary;
+    std::string (*run)(Console& c, const Words& w);
+  };
+  // Every command, in alphabetical order.
+  static std::span<const Command> commands();
+  static const Command* command(std::string_view name);
+
   explicit Console(Engine& engine);
 
   // Runs one line. Returns every output line: the echoed log lines, then the answer (nothing for a blank
@@ -40,9 +62,19 @@ class Console {
   static std::vector<std::string> split(std::string_view line, std::string& error);
 
  private:
-  using Words = std::vector<std::string>;
   std::string answer(const Words& w);  // "ok ..." or "error ..."
+  static std::string usageError(std::string_view name);
   std::string doLoad(const std::string& scene);
+  std::string doScene(const Words& w);
+  std::string doKey(const Words& w, bool tap);
+  std::string doTouch(const Words& w);
+  std::string doPress(const Words& w);
+  std::string doActivate(const Words& w);
+  std::string doMove(const Words& w);
+  std::string doSpawn(const Words& w);
+  std::string doRaycast(const Words& w);
+  std::string doScreenshot(const Words& w);
+  std::string doHelp(const Words& w);
   std::string doGet(const Words& w);
   std::string doSet(const Words& w);
   std::string doFind(const Words& w);

@@ -4,6 +4,7 @@
 
 #include "ads/AdsModule.h"
 #include "economy/EconomyModule.h"
+#include "jobs/JobsModule.h"
 #include "platform/adsdk/AdSdkModule.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -45,6 +46,7 @@ void registerGame() {
     registerEconomyComponents(r);
     registerPopulationComponents(r);
     registerVehiclesComponents(r);
+    registerJobsComponents(r);
     r.finish();
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The benchmark workloads of harbor-city-bench, one function each (bench/main.cpp lists them).
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ int ui(const Args& args);
 inline double nowSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// CPU time of the calling thread: on a shared machine it counts what the workload did, not the time it
+// waited for a core.
+inline double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // "--name VALUE" from the arguments, or the fallback.

@@ -25,6 +25,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/CarCameraRig.h"
 #include "population/AIChecking.h"
 
 namespace hc::bench {
@@ -88,6 +89,11 @@ int city(const Args& args) {
       roads.push_back(p);
     }
 
+  // The car camera rig, not following anything, as in the city on foot: the activators find it by name.
+  Object& rig = scene.create("MoxMainCamera", nullptr, false);
+  rig.add<CarCameraRig>()->setEnabled(false);
+  scene.wake(rig);
+
   for (int i = 0; i < props; ++i) {
     float a = rnd.range(0.0f, 6.2831853f), d = 100.0f * std::sqrt(rnd.value());
     Object& box = scene.create("Prop", nullptr, false);
@@ -120,10 +126,16 @@ int city(const Args& args) {
     if (auto* walk = walker ? walker->get<AIChecking>() : nullptr) walk->moveSpeed = 2.0f;
     if (walker) walkers.push_back(walker->handle());
   }
+  // Each car starts at a road point of its own, picked at random (past 400 cars, 10 units along the road
+  // from one already taken).
+  std::vector<size_t> starts(roads.size());
+  for (size_t i = 0; i < starts.size(); ++i) starts[i] = i;
+  for (size_t i = starts.size(); i > 1; --i)
+    std::swap(starts[i - 1], starts[static_cast<size_t>(rnd.range(0, static_cast<int>(i)))]);
   std::vector<ObjectHandle> traffic;
   for (int i = 0; i < cars; ++i) {
-    glm::vec3 at = roads[static_cast<size_t>(rnd.range(0, static_cast<int>(roads.size())))];
-    at += glm::vec3(rnd.range(-30.0f, 30.0f), 0.0f, rnd.range(-30.0f, 30.0f));
+    const size_t n = static_cast<size_t>(i);
+    glm::vec3 at = roads[starts[n % starts.size()]] + glm::vec3(0, 0, 10.0f * static_cast<float>(n / starts.size()));
     Object* car = engine.spawn("TrafficCar", at);
     if (!car) return 1;
     traffic.push_back(car->handle());
@@ -138,8 +150,11 @@ int city(const Args& args) {
   for (int i = 0; i < kWarmup; ++i) frame();
 
   t0 = nowSeconds();
+  const double cpu0 = threadCpuSeconds();
   for (int i = 0; i < frames; ++i) frame();
   double wall = nowSeconds() - t0;
+  const double cpu = threadCpuSeconds() - cpu0;
+  std::fprintf(stderr, "city: cpu_ms_per_frame=%.3f (the main thread's CPU time)\n", cpu * 1000.0 / frames);
 
   // How the traffic is doing: cars that are moving, and the road points they reached on the way.
   int moving = 0;

@@ -1,7 +1,9 @@
 // The core workload: look-ups, messages, stored settings and a whole frame in a scene of 10,000 objects.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameModules.h"
 #include "bench/Bench.h"
@@ -50,7 +52,7 @@ volatile uintptr_t sink;
 
 }  // namespace
 
-int core(const Args&) {
+int core(const Args& args) {
   registerGame();
   ComponentRegistry::instance().add<Accumulate>("BenchAccumulate");
   ComponentRegistry::instance().add<Inert>("BenchInert");
@@ -62,24 +64,34 @@ int core(const Args&) {
   Engine big(cfg), small(cfg);
   big.setScene(std::make_unique<Scene>(big, "Big"));
   small.setScene(std::make_unique<Scene>(small, "Small"));
-  const int kObjects = 10000;
+  const int kObjects = static_cast<int>(std::max(100LL, intArg(args, "--objects", 10000)));
   fill(*big.scene(), kObjects);
   fill(*small.scene(), 100);
   big.frame();
   small.frame();
 
-  const int reps = 2'000'000;
-  // Names chosen up front: the look-up, not the key's construction, is what is measured.
-  std::string tags[8], names[8];
+  const int reps = static_cast<int>(std::max(100LL, intArg(args, "--reps", 2'000'000)));
+  // Keys made up front, as the components that look up every frame keep theirs: the look-up, not the
+  // key's construction, is what is measured.
+  std::vector<NameKey> tags, names;
+  std::string tagText[8], nameText[8];
   for (int i = 0; i < 8; ++i) {
-    tags[i] = "Tag" + std::to_string(i * 7);
-    names[i] = "Obj" + std::to_string(i * 311);
+    tagText[i] = "Tag" + std::to_string(i * 7);
+    nameText[i] = "Obj" + std::to_string((i * 311) % (kObjects / 4 + 1));
+    tags.emplace_back(tagText[i]);
+    names.emplace_back(nameText[i]);
   }
   double findTag =
       nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tags[i & 7])); });
   double findName = nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->find(names[i & 7])); });
   double findTagSmall =
       nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(small.scene()->findWithTag(tags[i & 7])); });
+  // The same by text, hashed at each look-up (what a one-off look-up costs).
+  double findTagText =
+      nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->findWithTag(tagText[i & 7])); });
+  double findNameText =
+      nsPer(reps, [&](int i) { sink = reinterpret_cast<uintptr_t>(big.scene()->find(nameText[i & 7])); });
+  std::fprintf(stderr, "core: by text: find_tag_ns=%.1f find_name_ns=%.1f\n", findTagText, findNameText);
 
   Object& receiver = big.scene()->create("Receiver");
   receiver.add<Inert>();
@@ -96,7 +108,7 @@ int core(const Args&) {
   sink = static_cast<uintptr_t>(acc);
 
   for (int i = 0; i < 60; ++i) big.frame();
-  const int frames = 600;
+  const int frames = static_cast<int>(std::max(1LL, intArg(args, "--frames", 600)));
   double t0 = nowSeconds();
   for (int i = 0; i < frames; ++i) big.frame();
   double frameMs = (nowSeconds() - t0) * 1e3 / frames;

@@ -1,7 +1,8 @@
 // The physics workload: 2,000 boxes dropped on a ground among 500 trigger volumes, stepped through the
 // engine (scene objects with RigidBody and BoxCollider, contacts dispatched to a component on every box
 // and every trigger) and, interleaved step by step in the same run, the same bodies in a bare Bullet world
-// stepped directly.
+// configured as the engine's own and stepped directly. Every 50 steps the same 200 boxes are lifted 5 units
+// and dropped again in both, so that the world measured is one that moves.
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -60,13 +62,14 @@ Layout makeLayout(int bodies, int triggers) {
   return l;
 }
 
-// The same bodies in Bullet with nothing around them, set up as the engine sets up its own.
+constexpr int kDropEvery = 50;
+constexpr int kDropEach = 10;  // every tenth box: 200 of 2,000
+constexpr float kLift = 5.0f;
+
+// The same bodies in Bullet with nothing around them, in a world configured as the engine's.
 struct RawWorld {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BulletWorld bullet;
+  btDiscreteDynamicsWorld& world = *bullet.world;
   btBoxShape unitBox{btVector3(0.5f, 0.5f, 0.5f)};
   btBoxShape triggerBox{btVector3(1.5f, 1.0f, 1.5f)};
   std::unique_ptr<btBoxShape> groundBox;
@@ -81,8 +84,8 @@ struct RawWorld {
     ground->setCollisionShape(groundBox.get());
     ground->setCollisionFlags(ground->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;  // as the engine's
+    bullet.addStatic(*ground, group, mask);
     statics.push_back(std::move(ground));
     for (const btVector3& p : l.triggers) {
       auto t = std::make_unique<btCollisionObject>();
@@ -90,8 +93,7 @@ struct RawWorld {
       t->setCollisionFlags(t->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
       t->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
-      world.addCollisionObject(t.get(), btBroadphaseProxy::StaticFilter,
-                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      bullet.addStatic(*t, group, mask);
       statics.push_back(std::move(t));
     }
     // The engine's default angular drag of 0.05, as Bullet damping at the fixed step.
@@ -105,7 +107,7 @@ struct RawWorld {
       info.m_friction = 0.6f;
       auto b = std::make_unique<btRigidBody>(info);
       b->setDamping(0.0f, angularDamping);
-      world.addRigidBody(b.get());
+      world.addRigidBody(b.get(), group, mask);
       bodies.push_back(std::move(b));
       motions.push_back(std::move(m));
     }
@@ -125,6 +127,21 @@ struct RawWorld {
     gContactStartedCallback = started;
     gContactEndedCallback = ended;
   }
+  // Lifts every tenth box and lets it fall again, at rest.
+  void drop() {
+    for (size_t i = 0; i < bodies.size(); i += kDropEach) {
+      btRigidBody& b = *bodies[i];
+      btTransform pose = b.getWorldTransform();
+      pose.setOrigin(pose.getOrigin() + btVector3(0, kLift, 0));
+      b.setWorldTransform(pose);
+      b.setInterpolationWorldTransform(pose);
+      b.getMotionState()->setWorldTransform(pose);
+      b.setLinearVelocity(btVector3(0, 0, 0));
+      b.setAngularVelocity(btVector3(0, 0, 0));
+      b.activate(true);
+      world.updateSingleAabb(&b);
+    }
+  }
   int awake() const {
     int n = 0;
     for (const auto& b : bodies) n += b->isActive();
@@ -135,7 +152,8 @@ struct RawWorld {
 }  // namespace
 
 int physics(const Args& args) {
-  const int kBodies = 2000, kTriggers = 500;
+  const int kBodies = static_cast<int>(intArg(args, "--bodies", 2000));
+  const int kTriggers = static_cast<int>(intArg(args, "--triggers", 500));
   const int steps = static_cast<int>(intArg(args, "--steps", 600));
   const int warmup = static_cast<int>(intArg(args, "--warmup", 50));
 
@@ -179,30 +197,48 @@ int physics(const Args& args) {
 
   // One frame of one fixed step's length runs exactly one physics step.
   auto engineStep = [&] { engine.frame(Engine::kFixedStep); };
+  auto engineDrop = [&] {
+    for (size_t i = 0; i < engineBodies.size(); i += kDropEach) {
+      RigidBody& b = *engineBodies[i];
+      b.teleport(b.transform().position() + glm::vec3(0, kLift, 0));
+      b.setVelocity(glm::vec3(0.0f));
+      b.setAngularVelocity(glm::vec3(0.0f));
+      b.wakeUp();
+    }
+  };
   for (int i = 0; i < warmup; ++i) {
     engineStep();
     raw.step();
   }
   uint64_t stepsBefore = world.stepCount();
-  double engineSeconds = 0.0, rawSeconds = 0.0;
+  double engineSeconds = 0.0, rawSeconds = 0.0, engineCpu = 0.0, rawCpu = 0.0;
   for (int i = 0; i < steps; ++i) {
+    if (i % kDropEvery == 0) {
+      // Outside the timing, as a game would move things between steps.
+      engineDrop();
+      raw.drop();
+    }
     // Alternate which side goes first, so that neither always finds the caches the other left warm.
     if (i % 2 == 0) {
-      double t0 = nowSeconds();
+      double t0 = nowSeconds(), c0 = threadCpuSeconds();
       engineStep();
-      double t1 = nowSeconds();
+      double t1 = nowSeconds(), c1 = threadCpuSeconds();
       raw.step();
-      double t2 = nowSeconds();
+      double t2 = nowSeconds(), c2 = threadCpuSeconds();
       engineSeconds += t1 - t0;
       rawSeconds += t2 - t1;
+      engineCpu += c1 - c0;
+      rawCpu += c2 - c1;
     } else {
-      double t0 = nowSeconds();
+      double t0 = nowSeconds(), c0 = threadCpuSeconds();
       raw.step();
-      double t1 = nowSeconds();
+      double t1 = nowSeconds(), c1 = threadCpuSeconds();
       engineStep();
-      double t2 = nowSeconds();
+      double t2 = nowSeconds(), c2 = threadCpuSeconds();
       rawSeconds += t1 - t0;
       engineSeconds += t2 - t1;
+      rawCpu += c1 - c0;
+      engineCpu += c2 - c1;
     }
   }
   uint64_t engineSteps = world.stepCount() - stepsBefore;
@@ -212,19 +248,22 @@ int physics(const Args& args) {
     return 1;
   }
 
-  long long enters = 0, stays = 0, hits = 0;
+  long long enters = 0, stays = 0, exits = 0, hits = 0;
   for (ContactCounter* c : counters) {
     enters += c->enters;
     stays += c->stays;
+    exits += c->exits;
     hits += c->hits;
   }
   int engineAwake = 0;
   for (RigidBody* b : engineBodies) engineAwake += !b->isSleeping();
   std::printf(
-      "physics: contacts delivered: %lld trigger enters, %lld stays, %lld collision enters; awake at the end: engine "
-      "%d, raw %d\n",
-      enters, stays, hits, engineAwake, raw.awake());
+      "physics: contacts delivered: %lld trigger enters, %lld stays, %lld exits, %lld collision enters; awake at the "
+      "end: engine %d, raw %d\n",
+      enters, stays, exits, hits, engineAwake, raw.awake());
 
+  std::printf("physics: cpu engine_ms_per_step=%.3f raw_ms_per_step=%.3f ratio=%.2f (the thread's CPU time)\n",
+              engineCpu * 1e3 / steps, rawCpu * 1e3 / steps, rawCpu > 0 ? engineCpu / rawCpu : 0.0);
   double engineMs = engineSeconds * 1e3 / steps, rawMs = rawSeconds * 1e3 / steps;
   std::printf("physics bodies=%d triggers=%d steps=%d engine_ms_per_step=%.3f raw_ms_per_step=%.3f ratio=%.2f\n",
               kBodies, kTriggers, steps, engineMs, rawMs, rawMs > 0 ? engineMs / rawMs : 0.0);

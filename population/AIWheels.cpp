@@ -1,5 +1,7 @@
 #include "population/AIWheels.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Object.h"
 #include "platform/physics/RigidBody.h"
 
@@ -18,8 +20,10 @@ void AIWheels::update() {
   // Per frame on purpose: the wheels are a look, not a measure of distance.
   const float degrees = kDegreesPerSpeed * rb->speed();
   if (degrees == 0.0f) return;
+  // One turn about the wheels' own axle for all of them.
+  const glm::quat spin = glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
   for (const ObjectHandle& h : wheels)
-    if (Object* w = h.get()) w->transform().rotate({degrees, 0.0f, 0.0f}, true);
+    if (Object* w = h.get()) w->transform().setLocalRotation(w->transform().localRotation() * spin);
 }
 
 }  // namespace hc

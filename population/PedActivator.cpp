@@ -18,9 +18,10 @@ void PedActivator::describe(TypeBuilder<PedActivator>& t) {
 }
 
 void PedActivator::update() {
+  static const NameKey kPlayer("Player"), kCarCamera("MoxMainCamera");
   Scene& s = scene();
-  Object* p = s.findWithTag("Player");
-  Object* cam = s.find("MoxMainCamera");
+  Object* p = s.findWithTag(kPlayer);
+  Object* cam = s.find(kCarCamera);
   player = p ? p->handle() : ObjectHandle{};
   carCamera = cam ? cam->handle() : ObjectHandle{};
 

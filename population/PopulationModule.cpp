@@ -8,9 +8,13 @@
 #include "population/AIWheels.h"
 #include "population/AnimalWanderScript.h"
 #include "population/Bag.h"
+#include "population/BoatTarget.h"
 #include "population/Boatsman.h"
 #include "population/CarAI.h"
+#include "population/CarBreakerWeapon.h"
 #include "population/Cone.h"
+#include "population/DestroyNKill.h"
+#include "population/EnemyCar.h"
 #include "population/HealthBar.h"
 #include "population/Hostage.h"
 #include "population/Hostage2.h"
@@ -47,6 +51,10 @@ void registerPopulationComponents(ComponentRegistry& r) {
   r.add<Hostage>("Hostage");
   r.add<Hostage2>("Hostage2");
   r.add<Boatsman>("Boatsman");
+  r.add<EnemyCar>("EnemyCar");
+  r.add<DestroyNKill>("DestroyNKill");
+  r.add<CarBreakerWeapon>("CarBreakerWeapon");
+  r.add<BoatTarget>("BoatTarget");
 
   // The mission counters that deaths and pickups in the city report to.
   auto& statics = StaticsRegistry::instance();

@@ -4,10 +4,18 @@
 #include "platform/core/Registry.h"
 #include "vehicles/AIPlayerCar.h"
 #include "vehicles/CarDashboard.h"
+#include "vehicles/CheckingRendering.h"
 #include "vehicles/EnterExitCanvas.h"
 #include "vehicles/GameController.h"
+#include "vehicles/MiniMap.h"
 #include "vehicles/MoxEnterExitCamera.h"
 #include "vehicles/MoxEnterExitCar.h"
+#include "vehicles/MoxWheelCamera.h"
+#include "vehicles/ObjectRotation.h"
+#include "vehicles/SmoothCameraAdvanced.h"
+#include "vehicles/UIWaypoint.h"
+#include "vehicles/WaterCollider.h"
+#include "vehicles/WaterFloat.h"
 #include "vehicles/contract/VehicleStatics.h"
 
 namespace hc {
@@ -20,8 +28,18 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<MoxEnterExitCar>("MoxEnterExitCar");
   r.add<AIPlayerCar>("AIPlayerCar");
   r.add<CarDashboard>("CarDashboard");
-
   StaticsRegistry::instance().add<GameControllerStatics>("GameController.isInCar", &GameControllerStatics::isInCar);
+  // The follow camera.
+  r.add<SmoothCameraAdvanced>("SmoothCameraAdvanced");
+  // Water and boats.
+  r.add<WaterFloat>("WaterFloat");
+  r.add<WaterCollider>("WaterCollider");
+  // The minimap and small scene pieces.
+  r.add<MiniMap>("MiniMap");
+  r.add<CheckingRendering>("CheckingRendering");
+  r.add<ObjectRotation>("ObjectRotation");
+  r.add<UIWaypoint>("UIWaypoint");
+  r.add<MoxWheelCamera>("MoxWheelCamera");
 }
 
 }  // namespace hc

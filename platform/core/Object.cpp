@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -30,10 +31,16 @@ glm::vec3 toEuler(glm::quat q) {
 
 // ---------------- Transform
 
-void Transform::touched() {
-  ++version_;
-  for (const auto& c : children_)
-    if (Object* o = c.get()) o->transform_.touched();
+namespace {
+// Stamps of moves, newest last, for the whole run (several engines may share a process).
+std::atomic<uint64_t> lastStamp{0};
+}  // namespace
+
+void Transform::touched() { stamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+const Transform* Transform::parentTransform() const {
+  Object* p = parent_.get();
+  return p ? &p->transform_ : nullptr;
 }
 
 void Transform::setLocalPosition(glm::vec3 p) {
@@ -86,6 +93,18 @@ void Transform::setPosition(glm::vec3 p) {
     setLocalPosition(par->transform().inverseTransformPoint(p));
   else
     setLocalPosition(p);
+}
+
+void Transform::setPositionAndRotation(glm::vec3 p, glm::quat r) {
+  if (Object* par = parent()) {
+    const Transform& pt = par->transform();
+    localPos_ = pt.inverseTransformPoint(p);
+    localRot_ = glm::normalize(glm::inverse(pt.rotation()) * r);
+  } else {
+    localPos_ = p;
+    localRot_ = glm::normalize(r);
+  }
+  touched();
 }
 
 void Transform::setRotation(glm::quat r) {

@@ -62,20 +62,30 @@ class Transform {
   // Direct child by name; "a/b" walks down.
   Object* find(std::string_view path) const;
 
-  // Bumps whenever this transform or one above it moves; lets systems skip objects that did not move.
-  uint64_t version() const { return version_; }
+  // Sets the world position and rotation at once (one change, one look at the parent).
+  void setPositionAndRotation(glm::vec3 p, glm::quat r);
+
+  // Grows whenever this transform or one above it moves; lets systems skip objects that did not move. A
+  // move stamps only the transform moved (the newest stamp of the run); the version is the newest stamp on
+  // the way up to the root, so moving a car does not walk the objects under it.
+  uint64_t version() const {
+    uint64_t v = stamp_;
+    for (const Transform* t = parentTransform(); t; t = t->parentTransform()) v = v > t->stamp_ ? v : t->stamp_;
+    return v;
+  }
 
  private:
   friend class Object;
   friend class Scene;
   void touched();
+  const Transform* parentTransform() const;
   Object& object_;
   glm::vec3 localPos_{0.0f};
   glm::quat localRot_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
   ObjectHandle parent_;
   std::vector<ObjectHandle> children_;
-  uint64_t version_ = 0;
+  uint64_t stamp_ = 0;
 };
 
 class Object {

@@ -192,6 +192,19 @@ Object* Scene::findWithTag(std::string_view tag) const {
   return *it->second.begin();
 }
 
+Object* Scene::findWithTag(const NameKey& tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end() || it->second.empty()) return nullptr;
+  return *it->second.begin();
+}
+
+Object* Scene::find(const NameKey& name) const {
+  if (name.text().find('/') != std::string::npos) return find(std::string_view(name.text()));
+  auto it = byName_.find(name);
+  if (it == byName_.end() || it->second.empty()) return nullptr;
+  return *it->second.begin();
+}
+
 Object* Scene::find(std::string_view name) const {
   size_t slash = name.find('/');
   if (slash == std::string_view::npos) {

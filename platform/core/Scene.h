@@ -19,6 +19,20 @@ namespace hc {
 
 class Engine;
 
+// A tag or an object's name with its hash worked out once: the key for look-ups that components make every
+// frame (a static NameKey beside the component), so that each costs one table probe.
+class NameKey {
+ public:
+  explicit NameKey(std::string text) : text_(std::move(text)), hash_(std::hash<std::string_view>{}(text_)) {}
+  const std::string& text() const { return text_; }
+  size_t hash() const { return hash_; }
+  friend bool operator==(const std::string& a, const NameKey& b) { return a == b.text_; }
+
+ private:
+  std::string text_;
+  size_t hash_;
+};
+
 // A per-scene world of a platform module, stepped by the engine at fixed points of the frame.
 class SceneSystem {
  public:
@@ -59,6 +73,8 @@ class Scene {
   // --- look-ups of active objects, as components make them every frame
   Object* findWithTag(std::string_view tag) const;
   Object* find(std::string_view name) const;  // by name; "A/B" walks down from a root named A
+  Object* findWithTag(const NameKey& tag) const;
+  Object* find(const NameKey& name) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   std::vector<Object*> findAllNamed(std::string_view name) const;
   // Every object, active or not, carrying a component of that type, in scene order.
@@ -119,6 +135,7 @@ class Scene {
   struct SvHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(const NameKey& k) const { return k.hash(); }
   };
   struct ByOrder {
     bool operator()(const Object* a, const Object* b) const { return a->order() < b->order(); }

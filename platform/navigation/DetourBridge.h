@@ -134,7 +134,8 @@ struct NavigationWorld::Impl {
   float crowdMaxRadius = 0.0f;
   std::vector<NavigationWorld::AgentSlot> slots;  // one per enabled agent; freed slots are reused
   std::vector<int> freeSlots;
-  std::vector<int> order;  // the slots of enabled agents, in the order they were enabled
+  std::vector<int> order;    // the slots of enabled agents, in the order they were enabled
+  uint32_t crowdFrames = 0;  // crowd updates so far
 
   // Builds a mesh from baked tiles; false (with the reason in `error`) when Detour refuses it.
   bool adopt(BakedTiles&& baked, std::string& error);

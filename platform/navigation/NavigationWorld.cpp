@@ -56,6 +56,11 @@ bool movesByItself(const Object& o) {
   return false;
 }
 
+constexpr unsigned char kAgentFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                      DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// Each agent shortens its path by what it can see once in this many frames (in turn, not all at once).
+constexpr uint32_t kVisibilityEvery = 4;
+
 dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.01f, a.radius);
@@ -65,8 +70,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed) {
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = kAgentFlags;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = static_cast<unsigned char>(a.queryFilter);
   p.userData = nullptr;
@@ -530,9 +534,10 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
   Transform& t = a.transform();
   bool moved = glm::distance(pos, s.crowdPosition) > 1e-6f;
   s.crowdPosition = pos;
-  if (moved) t.setPosition(pos + glm::vec3(0.0f, a.baseOffset, 0.0f));
   float flatSpeed = glm::length(glm::vec2(vel.x, vel.z));
-  if (a.angularSpeed > 0.0f && flatSpeed > kTurnSpeed && dt > 0.0f) {
+  bool turn = a.angularSpeed > 0.0f && flatSpeed > kTurnSpeed && dt > 0.0f;
+  glm::quat heading;
+  if (turn) {
     // Turn about the vertical toward the motion, at most angularSpeed degrees this frame.
     glm::vec3 f = t.forward();
     float current = std::atan2(f.x, f.z);
@@ -540,8 +545,15 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
     float diff = std::remainder(wanted - current, 2.0f * glm::pi<float>());
     float maxTurn = glm::radians(a.angularSpeed) * dt;
     float yaw = current + std::clamp(diff, -maxTurn, maxTurn);
-    t.setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    heading = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
   }
+  const glm::vec3 placed = pos + glm::vec3(0.0f, a.baseOffset, 0.0f);
+  if (moved && turn)
+    t.setPositionAndRotation(placed, heading);
+  else if (moved)
+    t.setPosition(placed);
+  else if (turn)
+    t.setRotation(heading);
   // A body that the agent carries moves with the agent's velocity, so that what it hits feels it and
   // whatever reads the body's speed (wheels, the console) sees the agent's.
   bool driving = a.wantsTarget() && !s.arrived && !a.isStopped;
@@ -621,10 +633,28 @@ void NavigationWorld::frame(float dt) {
     applyParams(s, *a);
   }
   if (dt <= 0.0f || !w.crowd) return;
+  throttle();
   w.crowd->update(dt, nullptr);
   for (int i : w.order) {
     AgentSlot& s = w.slots[static_cast<size_t>(i)];
     if (NavMeshAgent* a = s.agent.get(); a && s.crowdIndex >= 0) writeBack(s, *a, dt);
+  }
+}
+
+void NavigationWorld::throttle() {
+  // Where nothing is near, the crowd's dearer work is skipped: avoidance for an agent that had no other
+  // agent and no wall within its query range last frame (its wanted velocity is then the one it takes), and
+  // the shortening of its path by what it can see on all but one frame in four.
+  Impl& w = *impl_;
+  const uint32_t phase = w.crowdFrames++;
+  for (int i : w.order) {
+    const AgentSlot& s = w.slots[static_cast<size_t>(i)];
+    if (s.crowdIndex < 0) continue;
+    dtCrowdAgent* ag = w.crowd->getEditableAgent(s.crowdIndex);
+    unsigned char flags = kAgentFlags;
+    if (ag->nneis == 0 && ag->boundary.getSegmentCount() == 0) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if ((phase + static_cast<uint32_t>(s.crowdIndex)) % kVisibilityEvery != 0) flags &= ~DT_CROWD_OPTIMIZE_VIS;
+    ag->params.updateFlags = flags;
   }
 }
 

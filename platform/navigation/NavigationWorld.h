@@ -92,6 +92,7 @@ class NavigationWorld : public SceneSystem {
   void arrive(AgentSlot& s, NavMeshAgent& a);
   bool noNearerPath(const AgentSlot& s) const;
   float pathLength(const AgentSlot& s) const;
+  void throttle();
   bool ensureCrowd(float radius);
   bool makeCrowd(int capacity, float maxRadius);
   // The agent's slot when it is current for the agent's latest request (else the flags read as unset).

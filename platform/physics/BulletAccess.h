@@ -14,15 +14,21 @@ namespace hc {
 class PhysicsWorld;
 class RigidBody;
 
-// Bullet's world as the engine sets it up (broadphase, solver, sleeping, AABB refresh); the benchmark's bare
-// world is made from the same, so that the two differ only by what the engine adds.
+// Bullet's world as the engine sets it up for a city; the benchmark's bare world is made from the same, so
+// that the two differ only by what the engine adds. A dynamic AABB tree with a prediction margin (a moving
+// thing keeps its place in the tree for a while instead of re-entering it every step), no forced refresh of
+// every AABB each step (Bullet refreshes what is awake; the engine refreshes the statics it moves), and
+// statics asleep, so that a sleeping body is never tested against the ground or a trigger volume.
 struct BulletWorld {
   BulletWorld();
   ~BulletWorld();
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
 
-  // Adds a static collision object.
+  // How far the tree's box of a moving thing reaches ahead of it, as a share of its own half size.
+  static constexpr float kPrediction = 0.5f;
+
+  // Adds a static collision object, asleep.
   void addStatic(btCollisionObject& o, int group, int mask);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config;

@@ -46,6 +46,7 @@ struct PhysicsEntry {
   glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
   uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
   bool shapeDirty = false;
+  bool awakeForStep = false;  // a static awake for the coming step (it joined or moved)
   // Body state mirrored from the component so that field writes take effect at the next step.
   float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
   bool kinematic = false, gravity = true, frozenRotation = false;
@@ -98,14 +99,17 @@ class ContactPairs {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
   }
+  TriggerPair* findTrigger(uint64_t k);
+  void eraseTrigger(uint32_t index);
   void link(uint64_t k);
   void unlink(uint64_t k);
   void deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind kind, int selfPart, int otherPart, glm::vec3 point,
                bool stay);
 
   PhysicsWorld::Impl& world_;
-  // Keyed by the two entry ids (smaller first).
-  std::unordered_map<uint64_t, TriggerPair> triggerPairs_;
+  // Trigger pairs side by side (walked every step for the stays), found by the key of the two entry ids.
+  std::vector<TriggerPair> triggerPairs_;
+  std::unordered_map<uint64_t, uint32_t> triggerIndex_;
   std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
   std::vector<Event> events_;
 };
@@ -122,17 +126,23 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btOverlapFilterCallback> filter;
   ContactPairs contacts{*this};
 
-  std::unordered_map<uint32_t, std::unique_ptr<PhysicsEntry>> entries;
+  // Entries by the slot in their id; an id is its slot and the slot's generation, so that the id of an entry
+  // that is gone finds nothing even once its slot is used again.
+  static constexpr uint32_t kSlotBits = 20, kSlotMask = (1u << kSlotBits) - 1;
+  std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  std::vector<uint32_t> generations;
+  std::vector<uint32_t> freeSlots;
   std::vector<PhysicsEntry*> bodies, statics, characters;  // for the per-step sync (unordered)
   std::vector<Handle<Collider>> pending;                   // colliders waiting to join
-  std::vector<PhysicsEntry*> wokenStatics;                 // statics moved this step: asleep again after it
+  std::vector<uint32_t> wokenStatics;                      // statics awake for the coming step
   bool shapesDirty = false;                                // some body lost a part
-  uint32_t nextId = 1;
   uint64_t stepCount = 0;
 
   PhysicsEntry* find(uint32_t id) const {
-    auto it = entries.find(id);
-    return it == entries.end() ? nullptr : it->second.get();
+    const uint32_t slot = id & kSlotMask;
+    if (slot >= entries.size()) return nullptr;
+    PhysicsEntry* e = entries[slot].get();
+    return e && e->id == id ? e : nullptr;
   }
   static PhysicsEntry* entryOf(const btCollisionObject* o) {
     return o ? static_cast<PhysicsEntry*>(o->getUserPointer()) : nullptr;
@@ -151,6 +161,8 @@ struct PhysicsWorld::Impl {
   void rebuildBodyShape(PhysicsEntry& e);
   void syncBody(PhysicsEntry& e, float dt);
   void syncStatic(PhysicsEntry& e);
+  void wakeForStep(PhysicsEntry& e);
+  void sleepStatics();
   void writeBack();
 };
 

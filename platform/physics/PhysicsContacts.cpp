@@ -38,17 +38,36 @@ void ContactPairs::unlink(uint64_t k) {
     }
 }
 
+ContactPairs::TriggerPair* ContactPairs::findTrigger(uint64_t k) {
+  auto it = triggerIndex_.find(k);
+  return it == triggerIndex_.end() ? nullptr : &triggerPairs_[it->second];
+}
+
+void ContactPairs::eraseTrigger(uint32_t i) {
+  const uint64_t k = key(triggerPairs_[i].a, triggerPairs_[i].b);
+  if (i + 1 != triggerPairs_.size()) {
+    triggerPairs_[i] = triggerPairs_.back();
+    triggerIndex_[key(triggerPairs_[i].a, triggerPairs_[i].b)] = i;
+  }
+  triggerPairs_.pop_back();
+  triggerIndex_.erase(k);
+}
+
 void ContactPairs::started(const btPersistentManifold* m) {
   PhysicsEntry* a = PhysicsWorld::Impl::entryOf(m->getBody0());
   PhysicsEntry* b = PhysicsWorld::Impl::entryOf(m->getBody1());
   uint64_t k = key(a->id, b->id);
   if (a->isTrigger() || b->isTrigger()) {
-    TriggerPair& p = triggerPairs_[k];
-    if (!p.a) {
-      p.a = std::min(a->id, b->id);
-      p.b = std::max(a->id, b->id);
+    TriggerPair* found = findTrigger(k);
+    if (!found) {
+      triggerIndex_.emplace(k, static_cast<uint32_t>(triggerPairs_.size()));
+      TriggerPair& fresh = triggerPairs_.emplace_back();
+      fresh.a = std::min(a->id, b->id);
+      fresh.b = std::max(a->id, b->id);
       link(k);
+      found = &fresh;
     }
+    TriggerPair& p = *found;
     if (p.manifolds++ == 0 && !p.delivered && !quiet) events_.push_back({EventKind::TriggerEnter, p.a, p.b, nullptr});
     return;
   }
@@ -63,8 +82,7 @@ void ContactPairs::ended(const btPersistentManifold* m) {
   PhysicsEntry* b = PhysicsWorld::Impl::entryOf(m->getBody1());
   uint64_t k = key(a->id, b->id);
   if (a->isTrigger() || b->isTrigger()) {
-    auto it = triggerPairs_.find(k);
-    if (it != triggerPairs_.end() && it->second.manifolds > 0) --it->second.manifolds;
+    if (TriggerPair* p = findTrigger(k); p && p->manifolds > 0) --p->manifolds;
     return;
   }
   auto it = collisionPairs_.find(k);
@@ -85,9 +103,9 @@ void ContactPairs::forget(PhysicsEntry& e, bool deliverExits) {
   keys.swap(e.pairKeys);
   for (uint64_t k : keys) {
     uint32_t other = otherOf(k, e.id);
-    if (auto it = triggerPairs_.find(k); it != triggerPairs_.end()) {
-      if (it->second.delivered) owed.push_back(other);
-      triggerPairs_.erase(it);
+    if (auto it = triggerIndex_.find(k); it != triggerIndex_.end()) {
+      if (triggerPairs_[it->second].delivered) owed.push_back(other);
+      eraseTrigger(it->second);
     }
     collisionPairs_.erase(k);
     if (PhysicsEntry* o = world_.find(other)) std::erase(o->pairKeys, k);
@@ -176,10 +194,10 @@ void ContactPairs::dispatch() {
     PhysicsEntry* b = live(ev.b);
     if (!a || !b) continue;
     if (ev.kind == EventKind::TriggerEnter) {
-      auto it = triggerPairs_.find(key(ev.a, ev.b));
-      if (it == triggerPairs_.end() || it->second.delivered) continue;
-      it->second.delivered = true;
-      it->second.enteredStep = step;
+      TriggerPair* p = findTrigger(key(ev.a, ev.b));
+      if (!p || p->delivered) continue;
+      p->delivered = true;
+      p->enteredStep = step;
       deliver(*a, *b, EventKind::TriggerEnter, -1, -1, ev.point, false);
       if ((a = live(ev.a)) && (b = live(ev.b))) deliver(*b, *a, EventKind::TriggerEnter, -1, -1, ev.point, false);
     } else if (ev.kind == EventKind::CollisionEnter) {
@@ -194,25 +212,26 @@ void ContactPairs::dispatch() {
     bool exit;
   };
   std::vector<Due> due;
-  for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
-    TriggerPair& p = it->second;
+  due.reserve(triggerPairs_.size());
+  for (size_t i = 0; i < triggerPairs_.size();) {
+    const TriggerPair& p = triggerPairs_[i];
     if (p.manifolds <= 0) {
       if (p.delivered) due.push_back({p.a, p.b, true});
-      uint64_t k = it->first;
-      it = triggerPairs_.erase(it);
+      uint64_t k = key(p.a, p.b);
+      eraseTrigger(static_cast<uint32_t>(i));  // the last pair moves here
       unlink(k);
       continue;
     }
     if (p.delivered && p.enteredStep < step) due.push_back({p.a, p.b, false});
-    ++it;
+    ++i;
   }
   for (const Due& d : due) {
     PhysicsEntry* a = live(d.a);
     PhysicsEntry* b = live(d.b);
     if (!a || !b) continue;
     if (!d.exit) {
-      auto it = triggerPairs_.find(key(d.a, d.b));
-      if (it == triggerPairs_.end() || !it->second.delivered) continue;
+      const TriggerPair* p = findTrigger(key(d.a, d.b));
+      if (!p || !p->delivered) continue;
     }
     EventKind k = d.exit ? EventKind::TriggerExit : EventKind::TriggerEnter;
     deliver(*a, *b, k, -1, -1, glm::vec3(0.0f), !d.exit);

@@ -90,14 +90,19 @@ BulletWorld::BulletWorld() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase->setVelocityPrediction(kPrediction);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -9.81f, 0));
+  world->setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::~BulletWorld() = default;
 
-void BulletWorld::addStatic(btCollisionObject& o, int group, int mask) { world->addCollisionObject(&o, group, mask); }
+void BulletWorld::addStatic(btCollisionObject& o, int group, int mask) {
+  world->addCollisionObject(&o, group, mask);
+  o.forceActivationState(ISLAND_SLEEPING);
+}
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
   world = bullet.world.get();
@@ -109,7 +114,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
 
 PhysicsWorld::Impl::~Impl() {
   contacts.quiet = true;
-  for (auto& [id, e] : entries) {
+  for (auto& e : entries) {
+    if (!e) continue;
     if (btRigidBody* b = e->rigid())
       world->removeRigidBody(b);
     else
@@ -119,12 +125,23 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsEntry& PhysicsWorld::Impl::addEntry(Kind kind) {
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries.size());
+    entries.emplace_back();
+    generations.push_back(0);
+  }
+  // Generations 1 to 4095: an id is never 0, which means none.
+  generations[slot] = generations[slot] % ((1u << (32 - kSlotBits)) - 1) + 1;
   auto e = std::make_unique<PhysicsEntry>();
-  e->id = nextId++;
+  e->id = (generations[slot] << kSlotBits) | slot;
   e->kind = kind;
   e->world = this;
   PhysicsEntry& ref = *e;
-  entries[ref.id] = std::move(e);
+  entries[slot] = std::move(e);
   auto& list = kind == Kind::Body ? bodies : kind == Kind::Character ? characters : statics;
   ref.listIndex = list.size();
   list.push_back(&ref);
@@ -134,10 +151,32 @@ PhysicsEntry& PhysicsWorld::Impl::addEntry(Kind kind) {
 void PhysicsWorld::Impl::insertObject(PhysicsEntry& e) {
   e.object->setUserPointer(&e);
   const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
-  if (btRigidBody* b = e.rigid())
+  if (btRigidBody* b = e.rigid()) {
     world->addRigidBody(b, group, mask);
-  else
+  } else if (e.isStaticKind()) {
+    // Asleep, so that sleeping bodies are never tested against it; awake for its first step, so that what
+    // sleeps inside it when it appears is found there.
+    bullet.addStatic(*e.object, group, mask);
+    wakeForStep(e);
+  } else {
     world->addCollisionObject(e.object.get(), group, mask);
+  }
+}
+
+void PhysicsWorld::Impl::wakeForStep(PhysicsEntry& e) {
+  if (e.awakeForStep) return;
+  e.awakeForStep = true;
+  e.object->forceActivationState(ACTIVE_TAG);
+  wokenStatics.push_back(e.id);
+}
+
+void PhysicsWorld::Impl::sleepStatics() {
+  for (uint32_t id : wokenStatics)
+    if (PhysicsEntry* e = find(id); e && e->awakeForStep) {
+      e->awakeForStep = false;
+      e->object->forceActivationState(ISLAND_SLEEPING);
+    }
+  wokenStatics.clear();
 }
 
 void PhysicsWorld::Impl::removeEntry(uint32_t id, bool deliverExits) {
@@ -185,7 +224,8 @@ void PhysicsWorld::Impl::removeEntry(uint32_t id, bool deliverExits) {
     list[i]->listIndex = i;
     list.pop_back();
   }
-  entries.erase(id);
+  entries[id & kSlotMask].reset();
+  freeSlots.push_back(id & kSlotMask);
 }
 
 void PhysicsWorld::Impl::flushPending() {
@@ -364,7 +404,11 @@ void PhysicsWorld::Impl::syncStatic(PhysicsEntry& e) {
   if (v == e.syncedVersion) return;
   e.syncedVersion = v;
   e.object->setWorldTransform(toBt(t.position() + t.rotation() * e.centerOffset, t.rotation()));
+  // Riders and character movers are awake: Bullet refreshes their bounds in the step. A static that moved
+  // is awake for the step, so that what sleeps where it went (or where it left) feels it.
+  if (!e.isStaticKind()) return;
   world->updateSingleAabb(e.object.get());
+  wakeForStep(e);
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -394,6 +438,7 @@ void PhysicsWorld::fixedStep(float dt) {
   for (size_t i = 0; i < w.statics.size(); ++i) w.syncStatic(*w.statics[i]);
   for (size_t i = 0; i < w.characters.size(); ++i) w.syncStatic(*w.characters[i]);
   w.world->stepSimulation(dt, 0, dt);
+  w.sleepStatics();
   ++w.stepCount;
   w.writeBack();
   w.contacts.dispatch();

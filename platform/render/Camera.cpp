@@ -31,6 +31,14 @@ Camera* Camera::main(Scene& scene) {
   return nullptr;
 }
 
+bool seenByCamera(const std::vector<Handle<Camera>>& only, const Camera* camera) {
+  if (only.empty()) return true;
+  if (!camera) return false;
+  for (const Handle<Camera>& h : only)
+    if (h.get() == camera) return true;
+  return false;
+}
+
 glm::vec4 Camera::pixelRect(glm::vec2 screen) const {
   // Clamp to the screen, as a rectangle hanging over the edge is drawn only where it is on the screen.
   float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);

@@ -11,8 +11,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace hc {
 
@@ -59,6 +61,10 @@ class Camera : public Component {
 
   static void describe(TypeBuilder<Camera>& t);
 };
+
+// Whether a renderer whose camera list is `only` is drawn by `camera`: an empty list means every camera; a
+// listed camera that is gone no longer draws it, and null (no camera at all) draws only unlisted ones.
+bool seenByCamera(const std::vector<Handle<Camera>>& only, const Camera* camera);
 
 // The projection that draws the sub-rectangle `part` of a camera's rectangle `whole` (both x, y, w, h in
 // pixels) as if it were the whole view: the tiles of a picture larger than any framebuffer then fit

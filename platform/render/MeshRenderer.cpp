@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/render/Camera.h"
 
 namespace hc {
 
@@ -25,11 +26,14 @@ Bounds MeshRenderer::worldBounds() const {
   return out;
 }
 
+bool MeshRenderer::seenBy(const Camera* camera) const { return seenByCamera(cameras, camera); }
+
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("shape", &MeshRenderer::shape).field("size", &MeshRenderer::size).field("center", &MeshRenderer::center);
   t.field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
-      .field("visible", &MeshRenderer::visible);
+      .field("visible", &MeshRenderer::visible)
+      .field("cameras", &MeshRenderer::cameras);
 }
 
 }  // namespace hc

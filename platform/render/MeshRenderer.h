@@ -4,10 +4,14 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace hc {
+
+class Camera;
 
 enum class Shape { Box = 0, Plane = 1, Cylinder = 2, Sphere = 3, Capsule = 4 };
 
@@ -27,6 +31,12 @@ class MeshRenderer : public Component {
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   std::string texture;  // a procedural texture: "", "windows", "road", "water", "grass", "brick", ...
   bool visible = true;  // hidden renderers are not drawn (the renderer's enabled flag in the content)
+  // The cameras that draw it; empty: every camera. A renderer seen only by some cameras (a marker on the
+  // minimap) casts no shadow.
+  std::vector<Handle<Camera>> cameras;
+
+  // Whether `camera` draws this renderer.
+  bool seenBy(const Camera* camera) const;
 
   // Axis-aligned box around the shape in its object's own axes (before scale), and in the world.
   Bounds localBounds() const;

@@ -10,9 +10,10 @@
 namespace hc {
 
 void registerRenderComponents(ComponentRegistry& r) {
+  // Cameras first: renderers name the cameras that draw them.
+  r.add<Camera>("Camera");
   r.add<MeshRenderer>("MeshRenderer");
   r.add<SpriteRenderer>("SpriteRenderer");
-  r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<RenderSettings>("RenderSettings");
 }

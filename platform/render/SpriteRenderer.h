@@ -5,10 +5,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace hc {
+
+class Camera;
 
 class SpriteRenderer : public Component {
  public:
@@ -16,6 +20,9 @@ class SpriteRenderer : public Component {
   std::string sprite;
   glm::vec2 size{1.0f};  // world units before the object's scale
   bool visible = true;
+  std::vector<Handle<Camera>> cameras;  // the cameras that draw it; empty: every camera
+
+  bool seenBy(const Camera* camera) const;
 
   static void describe(TypeBuilder<SpriteRenderer>& t);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/vector_relational.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -231,6 +232,9 @@ void CarController::placeWheels() {
   Transform& car = transform();
   const glm::vec3 carPos = car.position();
   const glm::quat carRot = car.rotation();
+  // A wheel right under an unscaled car is placed in the car's axes; any other in the world's.
+  const bool unscaled = glm::all(glm::lessThan(glm::abs(car.lossyScale() - glm::vec3(1.0f)), glm::vec3(1e-6f)));
+  const glm::quat steer = glm::angleAxis(glm::radians(steerAngle_), kUp);  // the same for every front wheel
   for (size_t i = 0; i < wheels_.size(); ++i) {
     Object* o = wheels_[i].object.get();
     if (!o) continue;
@@ -238,10 +242,15 @@ void CarController::placeWheels() {
     // Bullet keeps the suspension at its rest length while the wheel hangs free.
     float rise = suspensionRestLength - static_cast<float>(info.m_raycastInfo.m_suspensionLength);
     glm::vec3 local = wheels_[i].restPosition + kUp * rise;
-    glm::quat steer = glm::angleAxis(wheels_[i].front ? glm::radians(steerAngle_) : 0.0f, kUp);
     glm::quat roll = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1, 0, 0));
-    o->transform().setPosition(carPos + carRot * local);
-    o->transform().setRotation(carRot * steer * roll * wheels_[i].restRotation);
+    glm::quat turn = (wheels_[i].front ? steer * roll : roll) * wheels_[i].restRotation;
+    Transform& wt = o->transform();
+    if (unscaled && wt.parent() == &object()) {
+      wt.setLocalPosition(local);
+      wt.setLocalRotation(turn);
+    } else {
+      wt.setPositionAndRotation(carPos + carRot * local, carRot * turn);
+    }
   }
 }
 

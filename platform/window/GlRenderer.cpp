@@ -48,6 +48,13 @@ struct Gathered {
   MeshInstance data;
   glm::vec3 center, extent;  // world box
   uint32_t key;
+  const std::vector<Handle<Camera>>* only;  // the renderer's own camera list, when it has one
+};
+
+struct GatheredSprite {
+  int sprite;
+  SpriteInstance data;
+  const std::vector<Handle<Camera>>* only;  // as for meshes
 };
 
 // What one camera draws this frame, in the picture's pixels.
@@ -57,6 +64,7 @@ struct View {
   glm::vec3 eye{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
   glm::vec4 background{0, 0, 0, 1};
   bool clearColor = true, drawSky = true, orthographic = false, main = false;
+  const Camera* camera = nullptr;  // none for the default view of a scene without cameras
 };
 
 // A scene without a camera (a menu over an empty world) is seen from above its origin, so it shows the
@@ -143,7 +151,8 @@ struct GlRenderer::Impl {
   std::vector<std::pair<uint32_t, uint32_t>> order;  // (key, gathered index) of the visible ones
   std::vector<MeshInstance> upload;
   std::vector<SpriteInstance> spriteUpload;
-  std::vector<std::pair<int, SpriteInstance>> sprites;
+  std::vector<int> spriteIds;  // the sprite of each uploaded instance
+  std::vector<GatheredSprite> sprites;
   std::vector<Camera*> cameras;
   std::vector<View> views;
 
@@ -165,6 +174,7 @@ struct GlRenderer::Impl {
       v.drawSky = c->drawSky;
       v.orthographic = c->orthographic;
       v.main = c == mainCam;
+      v.camera = c;
       views.push_back(v);
     }
     if (!views.empty()) return;
@@ -252,14 +262,14 @@ struct GlRenderer::Impl {
           SpriteInstance si{{p.x, p.y, p.z},
                             {s.size.x * std::abs(sc.x), s.size.y * std::abs(sc.y)},
                             {s.color.r, s.color.g, s.color.b, s.color.a}};
-          sprites.push_back({spriteId(s.sprite), si});
+          sprites.push_back({spriteId(s.sprite), si, s.cameras.empty() ? nullptr : &s.cameras});
         } else if (&t == &particleType || t.isA(particleType)) {
           ParticleView v = static_cast<ParticleSystem&>(*c).particles();
           for (size_t i = 0; i < v.size(); ++i) {
             const glm::vec3& p = v.positions[i];
             const glm::vec4& col = v.colors[i];
             sprites.push_back(
-                {kParticleSprite, {{p.x, p.y, p.z}, {v.sizes[i], v.sizes[i]}, {col.r, col.g, col.b, col.a}}});
+                {kParticleSprite, {{p.x, p.y, p.z}, {v.sizes[i], v.sizes[i]}, {col.r, col.g, col.b, col.a}}, nullptr});
           }
         } else if (&t == &cameraType || t.isA(cameraType)) {
           cameras.push_back(static_cast<Camera*>(c.get()));
@@ -306,15 +316,18 @@ struct GlRenderer::Impl {
       bucket = std::clamp(static_cast<int>(std::lround(radius / h / 0.5f * kCapsuleBuckets)), 1, kCapsuleBuckets);
     }
     g.key = batchKey(r.shape, textureId(r.texture), r.color.a < 0.999f, bucket);
+    g.only = r.cameras.empty() ? nullptr : &r.cameras;
     gathered.push_back(g);
   }
 
-  // Sorts what the frustum sees into batches and uploads their instances.
-  void cull(const Frustum& f, bool withTransparent) {
+  // Sorts what the frustum sees into batches and uploads their instances. The shadow pass (no `view`)
+  // leaves out the renderers that only some cameras draw.
+  void cull(const Frustum& f, bool withTransparent, const View* view) {
     order.clear();
     for (uint32_t i = 0; i < gathered.size(); ++i) {
       const Gathered& g = gathered[i];
       if (!withTransparent && keyTransparent(g.key)) continue;
+      if (g.only && (!view || !seenByCamera(*g.only, view->camera))) continue;
       if (f.sees(g.center, g.extent)) order.push_back({g.key, i});
     }
     // Opaque batches first (the see-through bit is above shape and texture), then see-through ones.
@@ -510,7 +523,7 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(d.depthProg);
     setMat4(d.depthProg, "uViewProj", lightViewProj);
-    d.cull(Frustum(lightViewProj), false);
+    d.cull(Frustum(lightViewProj), false, nullptr);
     d.drawBatches(-1, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFbo));
@@ -581,15 +594,20 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
     glUniform1i(glGetUniformLocation(d.meshProg, "uShadow"), 0);
-    d.cull(Frustum(viewProj), true);
+    d.cull(Frustum(viewProj), true, &v);
     d.drawBatches(glGetUniformLocation(d.meshProg, "uTex"), stats_);
 
     // Sprites face the camera: their corners run along its right and up axes.
     if (!d.sprites.empty()) {
       std::stable_sort(d.sprites.begin(), d.sprites.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
+                       [](const auto& a, const auto& b) { return a.sprite < b.sprite; });
       d.spriteUpload.clear();
-      for (const auto& s : d.sprites) d.spriteUpload.push_back(s.second);
+      d.spriteIds.clear();
+      for (const auto& s : d.sprites)
+        if (!s.only || seenByCamera(*s.only, v.camera)) {
+          d.spriteUpload.push_back(s.data);
+          d.spriteIds.push_back(s.sprite);
+        }
       lighting(d.spriteProg);
       setVec3(d.spriteProg, "uRight", v.right);
       setVec3(d.spriteProg, "uUp", v.up);
@@ -602,15 +620,15 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
       glDepthMask(GL_FALSE);
       GLint spriteLoc = glGetUniformLocation(d.spriteProg, "uSprite");
       size_t i = 0;
-      while (i < d.sprites.size()) {
+      while (i < d.spriteIds.size()) {
         size_t j = i;
-        while (j < d.sprites.size() && d.sprites[j].first == d.sprites[i].first) ++j;
+        while (j < d.spriteIds.size() && d.spriteIds[j] == d.spriteIds[i]) ++j;
         const char* base = reinterpret_cast<const char*>(i * sizeof(SpriteInstance));
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
                               base + offsetof(SpriteInstance, center));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, size));
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, color));
-        glUniform1i(spriteLoc, d.sprites[i].first);
+        glUniform1i(spriteLoc, d.spriteIds[i]);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(j - i));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(j - i);

@@ -1,6 +1,8 @@
 // The console's own rules: words and quotes, naming objects, answers and the run's verdict.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/Console.h"
 #include "tests/support/TestWorld.h"
 
@@ -82,4 +84,59 @@ TEST(Console, AnswersOneLineEachAndEchoesTheLogFirst) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].rfind("log Screenshot Screen0.png not saved", 0), 0u) << out[0];
   EXPECT_EQ(out[1], "ok");
+}
+
+TEST(Console, UsageErrorsComeFromTheCommandTable) {
+  TestWorld w;
+  Console c(w.engine());
+  struct Case {
+    const char* line;
+    const char* answer;
+  } cases[] = {
+      {"load", "error usage: load SCENE"},
+      {"load Main Other", "error usage: load SCENE"},
+      {"step 1 2", "error usage: step [N]"},
+      {"scene title", "error usage: scene [name]"},
+      {"hold W", "error usage: hold KEY SECONDS"},
+      {"call Player", "error usage: call OBJECT OP [ARG]"},
+      {"set Player Ped.health", "error usage: set OBJECT Component.field VALUE"},
+      {"spawn Cash 1 2", "error usage: spawn TEMPLATE X Y Z [YAW]"},
+      {"find who Ped", "error usage: find tag TAG | find name NAME | find component TYPE"},
+      {"pref get TotalCash int 3", "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE"},
+      {"pref put TotalCash int", "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE"},
+      {"ads fill", "error usage: ads fill on|off | ads result finished|skipped|failed"},
+      {"ads spill on", "error usage: ads fill on|off | ads result finished|skipped|failed"},
+      {"expect scene name", "error usage: expect COMMAND... == VALUE"},
+      {"expect load == Main", "error expected Main, got error usage: load SCENE"},
+      {"quit now", "error usage: quit"},
+      {"help load step", "error usage: help [COMMAND]"},
+      {"help frobnicate", "error unknown command frobnicate"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(last(c.run(k.line)), k.answer) << k.line;
+  EXPECT_FALSE(c.quitRequested()) << "a quit with a usage error does not quit";
+}
+
+TEST(Console, HelpListsEveryRowOnce) {
+  TestWorld w;
+  Console c(w.engine());
+  std::set<std::string_view> names;
+  std::string_view previous;
+  for (const Console::Command& k : Console::commands()) {
+    EXPECT_TRUE(names.insert(k.name).second) << "a second row named " << k.name << " would never run";
+    EXPECT_LT(previous, k.name) << "rows stay in alphabetical order";
+    EXPECT_EQ(k.usage.substr(0, k.name.size()), k.name);
+    EXPECT_LE(k.minWords, k.maxWords) << k.name;
+    previous = k.name;
+  }
+
+  // `help` answers one line: the count, then each usage as one quoted word.
+  std::string e;
+  std::vector<std::string> words = Console::split(last(c.run("help")), e);
+  ASSERT_EQ(words.size(), Console::commands().size() + 2) << e;
+  EXPECT_EQ(words[0], "ok");
+  EXPECT_EQ(words[1], std::to_string(Console::commands().size()));
+  for (size_t i = 0; i < Console::commands().size(); ++i) EXPECT_EQ(words[i + 2], Console::commands()[i].usage);
+
+  EXPECT_EQ(last(c.run("help load")), "ok load SCENE: load a scene and run its first frame");
+  EXPECT_TRUE(c.allOk());
 }

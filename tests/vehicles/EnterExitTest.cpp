@@ -44,8 +44,9 @@ class EnterExitTest : public ::testing::Test {
   bool shown(const std::string& path) { return find(path).get<Canvas>()->shown(); }
   void pressButton() { find("EnterExit").get<EnterExitCanvas>()->EEVehicle(); }
   // Puts the player at a car's get-out point, where the car is in reach, and lets the contacts come.
-  void standBy(const std::string& car) {
-    Object& out = *find(car).get<MoxEnterExitCar>()->getOutPosition.get();
+  void standBy(const std::string& car) { standBy(find(car)); }
+  void standBy(Object& car) {
+    Object& out = *car.get<MoxEnterExitCar>()->getOutPosition.get();
     player().transform().setPosition(out.transform().position());
     w.step(3);
   }
@@ -99,8 +100,8 @@ TEST_F(EnterExitTest, LeavingATaxiOrAnAmbulanceReloadsTheCity) {
     SCOPED_TRACE(c.name);
     SetUp();
     Object& car = find("Saloon1");
-    car.setName(c.name);
-    standBy(c.name);
+    car.setName(c.name);  // the city's own taxi and ambulance stand elsewhere
+    standBy(car);
     pressButton();
     w.step(70);
     const uint64_t before = w.engine().scenesLoaded();

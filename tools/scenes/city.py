@@ -252,8 +252,8 @@ def harbour(rnd):
         obj("Harbour", (0, -1.2, QUAY - 300), [mesh(PLANE, (width + 800, 0, 600), (0.16, 0.32, 0.45, 1), texture="water")]),
         # The harbour floor, well below the surface: what sinks comes to rest on it.
         obj("Seabed", (0, -8, QUAY - 80), [{"type": "PlaneCollider", "size": [width, 160]}]),
-        obj("HarbourWater", (0, -2.2, QUAY - 80), [{"type": "BoxCollider", "size": [width, 2, 160], "isTrigger": True}],
-            tag="Water"),
+        obj("HarbourWater", (0, -2.2, QUAY - 80), [{"type": "BoxCollider", "size": [width, 2, 160], "isTrigger": True},
+                                                   {"type": "WaterCollider"}], tag="Water"),
         # The quay's face and its edge stones.
         obj("QuayWall", (0, -3, QUAY - 0.5), [mesh(BOX, (EAST - WEST, 3, 1), (0.45, 0.43, 0.4, 1), (0, 1.5, 0), "brick")]),
         obj("QuayEdge", (0, 0, QUAY + 0.4), [mesh(BOX, (EAST - WEST, 0.25, 0.8), (0.75, 0.72, 0.65, 1), (0, 0.125, 0))]),

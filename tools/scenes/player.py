@@ -64,10 +64,12 @@ def player_life():
     return population.player_life() if population and hasattr(population, "player_life") else []
 
 
-def player_extras():
-    """What other areas put on the player: the vehicles module's reach of cars, when it is in the build."""
+def player_extras(kind="components"):
+    """What other areas put on the player (components, or children): the vehicles module's reach of cars,
+    when it is in the build."""
     vehicles = sys.modules.get("vehicles")
-    return vehicles.player_components() if vehicles and hasattr(vehicles, "player_components") else []
+    hook = getattr(vehicles, "player_" + kind, None) if vehicles else None
+    return hook() if hook else []
 
 
 def plain_figure():
@@ -104,14 +106,13 @@ def player():
         {"type": "AudioSource", "clip": "gunshot", "volume": 0.8},
     ] + player_life() + player_extras()
     children = [
-        # The aim camera comes first among the cameras the player carries: aim mode takes the first one.
+        # The aim camera is the one camera the player carries (aim mode takes the first); the follow camera
+        # ("Main Camera", tools/scenes/camera.py) follows him from outside.
         {"name": "AimCamera", "tag": "MainCamera", "position": [0.75, 2.1, -3.2], "rotation": [0, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 1500}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3.4, -6.5], "rotation": [14, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 1500}]},
         # The aiming ray that marks the enemy ahead.
         {"name": "GunRay", "components": [{"type": "CastGunRay"}]},
-    ]
+    ] + player_extras("children")
     try:
         import rigs
         p = rigs.character(name="Player", tag="Player", components=components, children=children,

@@ -16,6 +16,7 @@ The scene objects (python3 tools/scenes/build.py) place pedestrians, traffic, a 
 import json
 import os
 import random
+import sys
 
 import rigs
 from rigs import BOX, CAPSULE, CYLINDER, SPHERE, mesh, part
@@ -89,7 +90,9 @@ def gang_member(name, armed):
              "punch": group + "/Thug/Body/RightArm/RightHand/Fist"}
     # The walk of the rig carries a gang member toward the player he faces once his patrol is over.
     marker = {"type": "ShowGunTarget", "pointer": group + "/Thug/TargetPointer"}
-    thug = walker("Thug", "Enemy", group, [fight, marker], GANG_SHIRT, GANG_TROUSERS, root_motion=True,
+    # His life bar, when the scene gives him one, shows only while he is on screen.
+    on_screen = {"type": "CheckingRendering"}
+    thug = walker("Thug", "Enemy", group, [fight, marker, on_screen], GANG_SHIRT, GANG_TROUSERS, root_motion=True,
                   move_speed=2.0)
     # The marker over his head while the player's aim is on him.
     thug["children"].append({"name": "TargetPointer", "active": False, "position": [0, 2.35, 0], "components": [
@@ -241,8 +244,12 @@ def main_objects():
                                  "color": list(TRAFFIC_PAINTS[i % len(TRAFFIC_PAINTS)])}]})
 
     # A gang holds the square by the harbour road, north-east of where the player starts.
+    camera = sys.modules.get("camera")
     for name, tmpl, pos, yaw in city.GANG_SPOTS:
-        objects.append({"template": tmpl, "name": name, "position": list(pos), "rotation": [0, yaw, 0]})
+        gang = {"template": tmpl, "name": name, "position": list(pos), "rotation": [0, yaw, 0]}
+        if camera:
+            gang["set"] = [camera.gang_life_bar(name)]
+        objects.append(gang)
 
     # Dogs in the park.
     for p in city.park_spots(rnd, 4):

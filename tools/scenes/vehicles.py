@@ -27,12 +27,12 @@ KINDS = {
                                       "highSpeedSteer": 0.35, "brakeForce": 13000}},
 }
 
-# In reach: a trigger beyond the body on every side. It is tagged "Car" with the car, and a pedestrian whose
-# life volume a car's trigger touches dies, so a parked car's stays short of the pavement beside it (1.2
-# beyond the body at the sides, 0.6 before and behind: a walker on the pavement beside a parked car stays
-# clear of it), and a traffic car's short of a walker in the road ahead that it has not touched yet.
-REACH = {"type": "BoxCollider", "size": [4.2, 2.0, 5.4], "center": [0, 1.0, 0], "isTrigger": True}
-TRAFFIC_REACH = {"type": "BoxCollider", "size": [3.4, 1.8, 5.4], "center": [0, 0.9, 0], "isTrigger": True}
+# In reach: a trigger tagged "Car" with the car, 0.4 beyond its body. A pedestrian whose life volume a car's
+# trigger touches dies, so it reaches no farther than a walker all but touching the body; the player's own
+# reach (a trigger 1.2 around him, see player_children) makes up the rest.
+REACH = {"type": "BoxCollider", "size": [2.6, 1.8, 5.0], "center": [0, 0.9, 0], "isTrigger": True}
+TRAFFIC_REACH = REACH
+PLAYER_REACH = 1.2
 # Where the player stands on getting out: beside the driver's door, inside the reach.
 GET_OUT = [-1.5, 0.1, 0]
 
@@ -42,9 +42,9 @@ PAINTS = {"saloon": (0.15, 0.3, 0.7, 1), "pickup": (0.35, 0.42, 0.3, 1), "sports
 PARKED = [
     ("Saloon1", "saloon", (4.8, 0, 14), 0),
     ("SportsCar1", "sports", (4.8, 0, 24), 0),
-    ("Pickup1", "pickup", (-4.8, 0, 16), 180),
+    ("PickupTruck1", "pickup", (-4.8, 0, 16), 180),
     ("Saloon2", "saloon", (-4.8, 0, -14), 180),
-    ("Pickup2", "pickup", (4.8, 0, -18), 0),
+    ("PickupTruck2", "pickup", (4.8, 0, -18), 0),
     ("SportsCar2", "sports", (64.8, 0, 8), 0),
 ]
 
@@ -132,6 +132,13 @@ def traffic_takeover(car):
 def player_components():
     """Put on the player: noticing cars in reach and asking them to take him in."""
     return [{"type": "MoxEnterExitCamera"}]
+
+
+def player_children():
+    """The player's reach: an untagged trigger around him, so that what looks for the player's own tag (cash,
+    markers, water) does not see it, while a car's trigger that it touches is in reach."""
+    return [{"name": "Reach", "position": [0, 0.9, 0], "components": [
+        {"type": "CapsuleCollider", "radius": PLAYER_REACH, "height": 2.4, "isTrigger": True}]}]
 
 
 def car_camera_rig():

@@ -395,6 +395,46 @@ TEST_F(PhysicsTest, CharacterMoverSlidesAlongWallsClimbsStepsAndLandsAfterADrop)
   EXPECT_NEAR(walker.transform().position().y, 1.0f, 0.05f);
 }
 
+// Something placed inside a box is pushed out of it the shortest way that is not through its floor: out of a
+// building's side (not down through the ground), up onto a low block, and a head in a ceiling back down.
+TEST_F(PhysicsTest, CharacterStandingInsideABoxIsPushedOutOfItButNeverThroughItsFloor) {
+  struct Case {
+    const char* what;
+    glm::vec3 boxAt, boxSize, start, expected;
+  };
+  const Case cases[] = {
+      {"inside a building, near its east side", {0, 4, 0}, {10, 8, 10}, {3.5f, 1, 0}, {5.42f, 1, 0}},
+      {"inside a low block, near its top", {0, 0.5f, 0}, {10, 1, 10}, {0, 0.8f, 0}, {0, 2, 0}},
+      {"head in a ceiling", {0, 2.3f, 0}, {10, 0.4f, 10}, {0, 1.2f, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld world;
+    Object& g = world.object("Ground");
+    g.add<PlaneCollider>()->size = {100, 100};
+    world.wake(g);
+    Object& b = world.object("Block");
+    b.transform().setPosition(c.boxAt);
+    b.add<BoxCollider>()->size = c.boxSize;
+    world.wake(b);
+    Object& walker = world.object("Walker");
+    walker.transform().setPosition(c.start);
+    auto* mover = walker.add<CharacterController>();
+    mover->radius = 0.4f;
+    mover->height = 2.0f;
+    world.wake(walker);
+    for (int i = 0; i < 30; ++i) {
+      mover->SimpleMove({0, 0, 0});
+      world.step(1);
+    }
+    glm::vec3 p = walker.transform().position();
+    EXPECT_NEAR(p.x, c.expected.x, 0.05f);
+    EXPECT_NEAR(p.y, c.expected.y, 0.05f);
+    EXPECT_NEAR(p.z, c.expected.z, 0.05f);
+    EXPECT_TRUE(mover->isGrounded);
+  }
+}
+
 TEST_F(PhysicsTest, BodyAndBoxAddedAtRunTimeFallAway) {
   ground();
   Object& car = w.object("Car");

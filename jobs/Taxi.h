@@ -1,0 +1,44 @@
+#pragma once
+// The taxi: picks up a passenger it touches, and sets them down for a fare of 20 when it drives into the
+// lit destination. Picking a passenger up faster than 5 units/s brings up the game-over screen. With a
+// `PickNDrop` beside it (story missions) each drop-off counts one mission target instead of calling the
+// next passenger.
+#include "jobs/ZoneContacts.h"
+#include "platform/core/Component.h"
+
+namespace hc {
+
+class Animator;
+class TaxiManager;
+
+class Taxi : public Component {
+ public:
+  Handle<TaxiManager> tm;
+  ObjectHandle passanger;         // picked up last; kept after the drop-off
+  ObjectHandle passangerExitPos;  // where a passenger is set down
+  Handle<Animator> tmAnim;        // the job strip: "SeatedAmb", "Earned"
+  ObjectHandle gameoverCanvas;
+
+  static constexpr float kFare = 20.0f;
+  static constexpr float kSafePickupSpeed = 5.0f;
+  static constexpr double kNextPassengerDelay = 2.0;
+
+  void StartMission();
+  void delay();  // the next passenger, two seconds from now
+
+  void onCollisionEnter(const Contact& c) override;
+  void onTriggerEnter(const Contact& c) override;
+  void onTriggerExit(const Contact& c) override;
+  void onDisable() override { zones_.clear(); }
+
+  static void describe(TypeBuilder<Taxi>& t);
+
+ private:
+  Routine nextPassengerLater();
+  void pickUp(Object& p);
+  void dropOff();
+  jobs::ZoneContacts zones_;
+  float speed() const;
+};
+
+}  // namespace hc

@@ -1,0 +1,61 @@
+#include "population/EnemyCar.h"
+
+#include "missions/MissionStatics.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Widgets.h"
+
+namespace hc {
+
+void EnemyCar::describe(TypeBuilder<EnemyCar>& t) {
+  t.field("ECarHealth", &EnemyCar::ECarHealth).field("life", &EnemyCar::life).field("isDied", &EnemyCar::isDied);
+  t.field("flame", &EnemyCar::flame).field("a", &EnemyCar::a);
+  t.op("ApplyDamageCar", &EnemyCar::ApplyDamageCar);
+}
+
+void EnemyCar::start() {
+  if (Slider* bar = ECarHealth.get()) bar->minValue = -life;
+  if (Object* f = flame.get()) f->setActive(false);
+  isDied = false;
+}
+
+void EnemyCar::update() {
+  if (Slider* bar = ECarHealth.get()) bar->value = -life;
+  if (!isDied && life <= 0.0f) wreck();
+}
+
+void EnemyCar::wreck() {
+  isDied = true;
+  if (AudioSource* s = a.get()) s->Play();
+  if (Object* f = flame.get()) f->setActive(true);
+  if (auto* rb = object().get<RigidBody>()) rb->setKinematic(true);
+  engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
+}
+
+void EnemyCar::hit(float damage, glm::vec3 sparkAt) {
+  if (life <= 0.0f) return;
+  life -= damage;
+  engine().spawn("Spark", sparkAt);
+}
+
+void EnemyCar::onTriggerEnter(const Contact& c) {
+  bool isCar = false;
+  Object* by = carHitter(c, object(), isCar);
+  if (!by || !touches_.begins(*by)) return;
+  hit(isCar ? kRamDamage : kPunchDamage, transform().position() + glm::vec3(0, kSparkHeight, 0));
+}
+
+void EnemyCar::onTriggerExit(const Contact& c) {
+  bool isCar = false;
+  if (Object* by = carHitter(c, object(), isCar)) touches_.ends(*by);
+}
+
+void EnemyCar::ApplyDamageCar(glm::vec3 point) {
+  log().info(vec3Text(point));
+  hit(kShotDamage, point);
+}
+
+}  // namespace hc

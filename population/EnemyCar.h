@@ -1,0 +1,40 @@
+#pragma once
+// A car with a life bar that fists, rams and gunshots wear down; when its life is gone it sounds, bursts
+// into flame, stops dead and counts one mission target. The wreck stays where it stopped.
+#include "platform/core/Component.h"
+#include "population/CarTouches.h"
+
+namespace hc {
+
+class AudioSource;
+class Slider;
+
+class EnemyCar : public Component {
+ public:
+  Handle<Slider> ECarHealth;  // may be none
+  float life = 100.0f;
+  bool isDied = false;
+  ObjectHandle flame;
+  Handle<AudioSource> a;
+
+  static constexpr float kPunchDamage = 25.0f;
+  static constexpr float kRamDamage = 50.0f;
+  static constexpr float kShotDamage = 30.0f;
+  static constexpr float kSparkHeight = 1.4f;
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(const Contact& c) override;
+  void onTriggerExit(const Contact& c) override;
+  void onDisable() override { touches_.clear(); }
+  void ApplyDamageCar(glm::vec3 point);
+
+  static void describe(TypeBuilder<EnemyCar>& t);
+
+ private:
+  void hit(float damage, glm::vec3 sparkAt);
+  void wreck();
+  CarTouches touches_;
+};
+
+}  // namespace hc

@@ -1,0 +1,24 @@
+#include "vehicles/MiniMap.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+
+namespace hc {
+
+void MiniMap::describe(TypeBuilder<MiniMap>& t) {
+  t.field("player", &MiniMap::player).field("playerCar", &MiniMap::playerCar);
+}
+
+void MiniMap::lateUpdate() {
+  Object* p = scene().findWithTag("Player");
+  Object* rig = scene().find("MoxMainCamera");
+  player = p ? p->handle() : ObjectHandle();
+  playerCar = rig ? rig->handle() : ObjectHandle();
+  Object* followed = p ? p : rig;
+  if (!followed) return;
+  glm::vec3 at = followed->transform().position();
+  Transform& t = transform();
+  t.setPosition({at.x, t.position().y, at.z});
+}
+
+}  // namespace hc

@@ -1,0 +1,18 @@
+#pragma once
+// The minimap camera: every frame it slides over the player on foot, or over the car camera rig
+// ("MoxMainCamera") while the player drives, keeping its own height and rotation. The map is north-up.
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace hc {
+
+class MiniMap : public Component {
+ public:
+  ObjectHandle player;     // the active object tagged "Player" found this frame, or none
+  ObjectHandle playerCar;  // the active car camera rig found this frame, or none
+
+  void lateUpdate() override;
+  static void describe(TypeBuilder<MiniMap>& t);
+};
+
+}  // namespace hc
