@@ -1,6 +1,7 @@
 #include "vehicles/GameController.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
 #include "vehicles/contract/VehicleStatics.h"
@@ -18,6 +19,7 @@ bool GameController::isInCar(Engine& engine) { return engine.statics<GameControl
 
 void GameController::awake() {
   engine().statics<GameControllerStatics>().isInCar = false;
+  input().setDriving(false);
   show(MoxCanvas, false);
 }
 
@@ -31,6 +33,7 @@ void GameController::EnterExitVehicle(bool onWheels) {
   show(playerCCanvas, !onWheels);
   if (combatCanvas.get()) show(combatCanvas, !onWheels);
   engine().statics<GameControllerStatics>().isInCar = onWheels;
+  input().setDriving(onWheels);  // the touch controls: pedals and steering, or the walking pad
 }
 
 }  // namespace hc

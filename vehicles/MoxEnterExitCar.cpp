@@ -86,6 +86,15 @@ static Object* findRoot(Scene& scene, std::string_view name) {
   return nullptr;
 }
 
+// The game controller, looked for again while it has not been found: a car that wakes before it (earlier in
+// the scene) would otherwise never switch the canvases.
+GameController* MoxEnterExitCar::controller() {
+  if (!gc.get())
+    if (Object* g = scene().find("GameController"))
+      if (auto* c = g->get<GameController>()) gc = c->handleAs<GameController>();
+  return gc.get();
+}
+
 void MoxEnterExitCar::awake() {
   // A car copied from a template (a traffic car's twin) does not know the scene's objects: it finds the
   // car camera rig, the player and the on-foot camera by their names.
@@ -102,8 +111,7 @@ void MoxEnterExitCar::awake() {
     if (cam) playerCamera = cam->handle();
   }
   if (!vehicle.get()) vehicle = object().handle();
-  if (Object* g = scene().find("GameController"))
-    if (auto* c = g->get<GameController>()) gc = c->handleAs<GameController>();
+  controller();
   if (auto* a = object().get<Animator>()) anim = a->handleAs<Animator>();
   enable<Camera>(mainCamera, false);
   enable<AudioListener>(mainCamera, false);
@@ -149,7 +157,7 @@ void MoxEnterExitCar::GetIn() {
   Object& car = object();
   if (auto* rb = car.get<RigidBody>()) rb->isKinematic = false;
   callJobs(car);
-  if (GameController* g = gc.get()) g->EnterExitVehicle(true);
+  if (GameController* g = controller()) g->EnterExitVehicle(true);
   if (Object* d = driver.get()) d->setActive(true);
   if (Animator* a = anim.get()) a->Play("Open");
   play(driver, "Sit");
@@ -171,7 +179,7 @@ void MoxEnterExitCar::GetIn() {
 }
 
 void MoxEnterExitCar::GetOut() {
-  if (GameController* g = gc.get()) g->EnterExitVehicle(false);
+  if (GameController* g = controller()) g->EnterExitVehicle(false);
   if (Object* d = driver.get()) d->setActive(false);
   if (Animator* a = anim.get()) a->Play("Open");
   play(driver, "Stand");

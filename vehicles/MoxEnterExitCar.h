@@ -38,6 +38,7 @@ class MoxEnterExitCar : public Component {
 
  private:
   Routine GetInRoutine();
+  GameController* controller();
   void callJobs(Object& car);
 
   bool opened = false;    // the player is in this car

@@ -114,6 +114,12 @@ class Input {
   const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
   const std::vector<Touch>& touches() const { return touches_; }
 
+  // --- what the game tells the front ends
+  // Whether the player is driving: the game sets it as the player gets into a car and clears it as he
+  // gets out; the touch controls show the pedals and the steering while it is set. A scene load keeps it.
+  void setDriving(bool on) { driving_ = on; }
+  bool driving() const { return driving_; }
+
   // --- what front ends feed
   // Positions of touches are window pixels from the bottom-left corner, as cameras give screen points.
   void pressKey(Key k) { events_.push_back({k, true}); }
@@ -155,6 +161,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<FingerState> fingers_;  // queued finger updates
   float mouseX_ = 0, mouseY_ = 0, scroll_ = 0;
+  bool driving_ = false;
   float pendingX_ = 0, pendingY_ = 0, pendingScroll_ = 0;
 };
 

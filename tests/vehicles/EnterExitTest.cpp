@@ -118,10 +118,12 @@ TEST_F(EnterExitTest, CanvasesSwitchWithOrWithoutACombatCanvas) {
   auto* gc = find("GameController").get<GameController>();
   gc->EnterExitVehicle(true);
   EXPECT_TRUE(inCar());
+  EXPECT_TRUE(w.engine().input().driving()) << "the touch controls drive";
   EXPECT_TRUE(shown("GameController/MoxCanvas"));
   EXPECT_FALSE(shown("GameController/playerCCanvas"));
   EXPECT_FALSE(shown("HUD"));
   gc->EnterExitVehicle(false);
+  EXPECT_FALSE(w.engine().input().driving());
   EXPECT_TRUE(shown("HUD"));
   gc->combatCanvas = {};
   gc->EnterExitVehicle(true);

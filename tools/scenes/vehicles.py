@@ -29,10 +29,11 @@ KINDS = {
 
 # In reach: a trigger tagged "Car" with the car, 0.4 beyond its body. A pedestrian whose life volume a car's
 # trigger touches dies, so it reaches no farther than a walker all but touching the body; the player's own
-# reach (a trigger 1.2 around him, see player_children) makes up the rest.
+# reach (a trigger 1.6 around him, see player_children) makes up the rest: a player who stands within 2
+# of the body (as the autopilot brings him there) has it in reach.
 REACH = {"type": "BoxCollider", "size": [2.6, 1.8, 5.0], "center": [0, 0.9, 0], "isTrigger": True}
 TRAFFIC_REACH = REACH
-PLAYER_REACH = 1.2
+PLAYER_REACH = 1.6
 # Where the player stands on getting out: beside the driver's door, inside the reach.
 GET_OUT = [-1.5, 0.1, 0]
 
@@ -51,7 +52,7 @@ PARKED = [
 
 def driver(root):
     """The figure at the wheel while the player drives: seated, off until the player gets in."""
-    d = rigs.character(name="Driver", position=(-0.4, 0.25, -0.1), initial_state="Sit",
+    d = rigs.character(name="Driver", position=(-0.4, 0.05, -0.1), initial_state="Sit",
                        shirt=(0.75, 0.2, 0.15, 1))
     return d
 
