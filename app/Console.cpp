@@ -20,6 +20,8 @@ namespace hc {
 namespace {
 
 constexpr int kMaxFrames = 10'000'000;
+// An expect may hold an expect (which tests that one); deeper than this is a mistake in the script.
+constexpr int kMaxExpectNesting = 4;
 
 std::string ok(const std::string& v = {}) { return v.empty() ? "ok" : "ok " + v; }
 std::string err(const std::string& why) { return "error " + why; }
@@ -302,8 +304,9 @@ std::span<const Console::Command> Console::commands() {
        [](Console& c, const Words& w) { return c.doLoad(w[1]); }},
       {"move", "move OBJECT X Y Z", 4, 4, "put the object at a world position",
        [](Console& c, const Words& w) { return c.doMove(w); }},
-      {"pref", "pref get KEY int|float|string | pref set KEY int|float|string VALUE", 3, kAnyWords,
-       "read or write a stored setting", [](Console& c, const Words& w) { return c.doPref(w); }},
+      {"pref", "pref get KEY int|float|string | pref set KEY int|float|string VALUE | pref flush", 1, kAnyWords,
+       "read or write a stored setting, or write them all to disk now",
+       [](Console& c, const Words& w) { return c.doPref(w); }},
       {"press", "press OBJECT", 1, 1, "tap the button on the object as a player would; one frame runs",
        [](Console& c, const Words& w) { return c.doPress(w); }},
       {"quit", "quit", 0, 0, "end the run",
@@ -595,7 +598,12 @@ std::string Console::doFind(const Words& w) {
 }
 
 std::string Console::doPref(const Words& w) {
-  if ((w[1] != "get" && w[1] != "set") || (w[1] == "get" && w.size() != 4)) return usageError(w[0]);
+  if (w[1] == "flush" && w.size() == 2) {
+    Settings& s = engine_.settings();
+    if (s.flush()) return ok();
+    return err(s.notice().empty() ? std::string("the stored settings were not written") : s.notice());
+  }
+  if ((w[1] != "get" && w[1] != "set") || w.size() < 4 || (w[1] == "get" && w.size() != 4)) return usageError(w[0]);
   const std::string& key = w[2];
   const std::string& type = w[3];
   if (type != "int" && type != "float" && type != "string")
@@ -612,13 +620,13 @@ std::string Console::doPref(const Words& w) {
   if (type == "int") {
     int v;
     if (w.size() != 5 || !parseInt(value, v)) return err("not an int: " + value);
-    s.setInt(key, v);
+    if (!s.setInt(key, v)) return err("the key is not valid UTF-8 text; nothing was stored");
   } else if (type == "float") {
     float v;
     if (w.size() != 5 || !parseReal(value, v)) return err("not a float: " + value);
-    s.setFloat(key, v);
-  } else {
-    s.setString(key, value == "\"\"" ? std::string() : value);
+    if (!s.setFloat(key, v)) return err("the key is not valid UTF-8 text; nothing was stored");
+  } else if (!s.setString(key, value == "\"\"" ? std::string() : value)) {
+    return err("the key or the text is not valid UTF-8; nothing was stored");
   }
   return ok();
 }
@@ -651,6 +659,10 @@ std::string Console::doAds(const Words& w) {
 }
 
 std::string Console::doExpect(const Words& w) {
+  int nested = 0;
+  for (size_t i = 1; i < w.size() && w[i] == "expect"; ++i)
+    if (++nested > kMaxExpectNesting)
+      return err("expect nested deeper than " + std::to_string(kMaxExpectNesting) + " levels");
   size_t eq = 0;
   for (size_t i = 1; i < w.size(); ++i)
     if (w[i] == "==") eq = i;

@@ -5,6 +5,7 @@
 #include "ads/AdsModule.h"
 #include "economy/EconomyModule.h"
 #include "jobs/JobsModule.h"
+#include "missions/MissionsModule.h"
 #include "platform/adsdk/AdSdkModule.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/audio/AudioModule.h"
@@ -47,6 +48,7 @@ void registerGame() {
     registerPopulationComponents(r);
     registerVehiclesComponents(r);
     registerJobsComponents(r);
+    registerMissionsComponents(r);
     r.finish();
   });
 }

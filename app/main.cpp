@@ -1,6 +1,10 @@
 // harbor-city: the game. In a window by default (a script given with --exec plays in it, its frames drawn);
 // --headless, or no display, runs the same simulation with no window, driven by console commands from a
 // script or standard input.
+//
+// SIGTERM, SIGINT and SIGHUP end the run as `quit` does: the frame in progress finishes, the progress is
+// written, and the exit status is 128 plus the signal's number.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +66,20 @@ bool parseCount(const char* s, long long lo, long long hi, long long& out) {
   return true;
 }
 
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void onSignal(int s) { gSignal = s; }
+
+// Without SA_RESTART, so that a read of standard input that waits for the next command returns.
+void catchSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+}
+
+const char* signalName(int s) { return s == SIGTERM ? "SIGTERM" : s == SIGINT ? "SIGINT" : "SIGHUP"; }
+
 fs::path defaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "harbor-city";
   if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/harbor-city";
@@ -118,6 +136,12 @@ int main(int argc, char** argv) {
   if (!fs::is_directory(o.content / "scenes", ec))
     return usage("no content at " + o.content.string() + " (expected a scenes folder)");
 
+  if (o.exec && *o.exec != "-" && fs::is_directory(*o.exec, ec)) {
+    std::fprintf(stderr, "harbor-city: cannot read %s: it is a folder\n", o.exec->c_str());
+    return 2;
+  }
+
+  catchSignals();
   hc::registerGame();
   hc::EngineConfig cfg;
   cfg.seed = o.seed;
@@ -127,6 +151,20 @@ int main(int argc, char** argv) {
   hc::ContentLoader content(o.content, engine.log());
   engine.setContent(&content);
   hc::Console console(engine);
+  engine.addFrameHook([](hc::Engine& e) {
+    if (gSignal) e.quit();
+  });
+  // The end of every run: the progress on disk (a write that fails now is a lost change, and says so),
+  // and the status for a signal.
+  auto finish = [&](int status) {
+    if (gSignal) engine.log().info(std::string("Stopped by ") + signalName(gSignal) + "; saving and quitting");
+    if (engine.settings().saving() && !engine.settings().flush()) {
+      std::fprintf(stderr, "harbor-city: the progress could not be saved to %s\n",
+                   engine.settings().file().string().c_str());
+      if (status == 0) status = 1;
+    }
+    return gSignal ? 128 + gSignal : status;
+  };
 
   engine.loadScene(o.scene);
   if (!engine.scene()) {
@@ -139,6 +177,7 @@ int main(int argc, char** argv) {
   // Runs the script (or standard input) through the console: 2 when it cannot be read, else 0 when every
   // command answered ok and 1 otherwise.
   auto runScript = [&]() -> int {
+    if (engine.quitRequested()) return 0;
     std::ifstream file;
     std::istream* in = &std::cin;
     if (o.exec && *o.exec != "-") {
@@ -172,15 +211,15 @@ int main(int argc, char** argv) {
       if (o.exec) {
         window.setScripted(true);
         int status = runScript();
-        if (status == 2 || console.quitRequested() || engine.quitRequested()) return status;
+        if (status == 2 || console.quitRequested() || engine.quitRequested()) return finish(status);
         window.setScripted(false);
       }
       window.run();
-      return o.exec && !console.allOk() ? 1 : 0;
+      return finish(o.exec && !console.allOk() ? 1 : 0);
     }
     std::fprintf(stderr, "harbor-city: no window (%s); running headless\n", error.c_str());
   }
 
   // Headless: the console drives the game, from a script or standard input.
-  return runScript();
+  return finish(runScript());
 }

@@ -10,8 +10,9 @@ void MiniMap::describe(TypeBuilder<MiniMap>& t) {
 }
 
 void MiniMap::lateUpdate() {
-  Object* p = scene().findWithTag("Player");
-  Object* rig = scene().find("MoxMainCamera");
+  static const NameKey kPlayer("Player"), kCarRig("MoxMainCamera");
+  Object* p = scene().findWithTag(kPlayer);
+  Object* rig = scene().find(kCarRig);
   player = p ? p->handle() : ObjectHandle();
   playerCar = rig ? rig->handle() : ObjectHandle();
   Object* followed = p ? p : rig;

@@ -262,6 +262,15 @@ void SmoothCameraAdvanced::UpdateCameraPosition() {
   const float frame = dt();
 
   glm::vec3 wanted = tt.transformPoint({panX.current, height.current, -distance.current});
+  if (!placed_) {
+    placed_ = true;
+    glm::quat desired;
+    if (CameraBumper* b = bumper.get()) wanted = b->UpdatePosition(*t, object(), wanted, 1.0f);
+    cam.setPosition(wanted);
+    if (lookRotation(tt.transformPoint(lookAtOffset + RuntimeOffset()) - wanted, tt.up(), desired))
+      cam.setRotation(desired);
+    return;
+  }
   if (glm::length2(wanted - cam.position()) < kSamePointSq) return;
   if (CameraBumper* b = bumper.get()) wanted = b->UpdatePosition(*t, object(), wanted, frame * damping);
 
@@ -278,6 +287,9 @@ void SmoothCameraAdvanced::UpdateCameraPosition() {
       cam.setPosition(slerpVector(cam.position(), wanted, frame * damping));
       break;
   }
+  // Easing towards a pulled-in point can still cut through a corner on the way: where the eased position
+  // itself is out of the target's sight, the camera goes straight to the wall on its side.
+  if (CameraBumper* b = bumper.get()) cam.setPosition(b->UpdatePosition(*t, object(), cam.position(), 1.0f));
 
   glm::vec3 lookPoint = tt.transformPoint(lookAtOffset + RuntimeOffset());
   glm::quat desired;

@@ -7,7 +7,9 @@
 // one made on the main camera when none is there. Only that instance moves.
 //
 // The camera is never parented to its target: it follows from outside, so that a target that goes away
-// (a player who dies) leaves the camera standing where it was.
+// (a player who dies) leaves the camera standing where it was. Each time it is switched on (the scene's
+// start, the player stepping out of a car) it starts in place behind its target, even while the game is
+// paused, and eases from there on.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -76,6 +78,7 @@ class SmoothCameraAdvanced : public Component {
   static void ResetPosition(Engine& engine);
 
   void awake() override;
+  void onEnable() override { placed_ = false; }
   void lateUpdate() override;
 
   // The per-frame steps, in the order the frame runs them (public for the console and tests).
@@ -94,6 +97,7 @@ class SmoothCameraAdvanced : public Component {
   void resetPosition();
 
   bool cameraCached_ = false;  // ourCameraTransform: the camera's own transform, cached on first use
+  bool placed_ = false;        // put in place since it was last switched on
 };
 
 struct SmoothCameraAdvancedStatics {

@@ -17,6 +17,7 @@ namespace hc {
 namespace {
 
 constexpr float kBelowCamera = 2.0f;  // how far under the map camera's near plane the icons float
+constexpr float kDiscsBelowPointers = 0.5f;
 const glm::vec4 kRim{1.0f, 1.0f, 1.0f, 1.0f};
 
 void listCameras(Object& o, std::vector<Handle<Camera>>& out) {
@@ -119,7 +120,8 @@ void UIWaypoint::lateUpdate() {
   const Transform& ct = cam->transform();
   glm::quat inv = glm::inverse(ct.rotation());
   glm::vec3 local = inv * (t->transform().position() - ct.position());
-  local.z = cam->nearClipPlane + kBelowCamera;
+  // A heading mark (the player's own) floats over the discs of marked places.
+  local.z = cam->nearClipPlane + kBelowCamera + (pointer ? 0.0f : kDiscsBelowPointers);
   if (keepOnMap && cam->orthographic) {
     float halfH = cam->orthographicSize;
     float halfW = halfH * cam->aspect(Screen::of(engine()).size());

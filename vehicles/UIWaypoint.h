@@ -4,7 +4,8 @@
 // along the target's heading when `pointer` is set), and with no `cameras` the icon is drawn by every
 // minimap camera (the objects carrying MiniMap) and by no other camera.
 //
-// Every frame the icon floats over its target just under the first of those cameras; with `keepOnMap`, a
+// Every frame the icon floats over its target just under the first of those cameras (a mark with a
+// pointer over the others); with `keepOnMap`, a
 // target beyond the map's edge keeps its icon at the edge, on the way to it. The icon shows while the
 // waypoint is active and its target exists.
 #include <glm/vec4.hpp>

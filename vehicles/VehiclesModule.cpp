@@ -12,6 +12,7 @@
 #include "vehicles/MoxEnterExitCar.h"
 #include "vehicles/MoxWheelCamera.h"
 #include "vehicles/ObjectRotation.h"
+#include "vehicles/PlayerReach.h"
 #include "vehicles/SmoothCameraAdvanced.h"
 #include "vehicles/UIWaypoint.h"
 #include "vehicles/WaterCollider.h"
@@ -28,6 +29,7 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<MoxEnterExitCar>("MoxEnterExitCar");
   r.add<AIPlayerCar>("AIPlayerCar");
   r.add<CarDashboard>("CarDashboard");
+  r.add<PlayerReach>("PlayerReach");
   StaticsRegistry::instance().add<GameControllerStatics>("GameController.isInCar", &GameControllerStatics::isInCar);
   // The follow camera.
   r.add<SmoothCameraAdvanced>("SmoothCameraAdvanced");
@@ -40,6 +42,9 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<ObjectRotation>("ObjectRotation");
   r.add<UIWaypoint>("UIWaypoint");
   r.add<MoxWheelCamera>("MoxWheelCamera");
+
+  StaticsRegistry::instance().add<SmoothCameraAdvancedStatics>("SmoothCameraAdvanced.instance",
+                                                               &SmoothCameraAdvancedStatics::instance);
 }
 
 }  // namespace hc

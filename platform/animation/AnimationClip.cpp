@@ -20,6 +20,24 @@ glm::vec4 eulerKey(float x, float y, float z) {
   return {q.x, q.y, q.z, q.w};
 }
 
+// Every number in the document within the float range (a bigger one would read as infinite); walked
+// without recursion, however deep the document.
+std::string numbersFit(const json& root) {
+  std::vector<const json*> todo{&root};
+  while (!todo.empty()) {
+    const json* j = todo.back();
+    todo.pop_back();
+    if (j->is_number_float() || j->is_number_integer()) {
+      double d = j->get<double>();
+      if (!(d >= -3.4028234663852886e38 && d <= 3.4028234663852886e38))
+        return "the number " + j->dump() + " is beyond the float range";
+    } else if (j->is_structured()) {
+      for (const json& c : *j) todo.push_back(&c);
+    }
+  }
+  return {};
+}
+
 std::string kind(const json& j) {
   switch (j.type()) {
     case json::value_t::null:
@@ -164,6 +182,7 @@ std::string parseClip(const json& j, const std::string& name, AnimationClip& out
   out = AnimationClip{};
   out.name = name;
   if (!j.is_object()) return "expected an object, got " + kind(j);
+  if (auto e = numbersFit(j); !e.empty()) return e;
   if (auto e = unknownKeys(j, {"length", "loop", "rootMotion", "tracks", "events"}); !e.empty()) return e;
   if (j.contains("loop")) {
     if (!j["loop"].is_boolean()) return "\"loop\": expected a bool";
@@ -240,6 +259,7 @@ std::string parseController(const json& j, const std::string& name, AnimatorCont
   out = AnimatorController{};
   out.name = name;
   if (!j.is_object()) return "expected an object, got " + kind(j);
+  if (auto e = numbersFit(j); !e.empty()) return e;
   if (auto e = unknownKeys(j, {"clips", "defaultState", "parameters", "triggers", "states", "anyState"}); !e.empty())
     return e;
   if (auto e = need(j, "clips", json::value_t::string, "a clip library name"); !e.empty()) return e;

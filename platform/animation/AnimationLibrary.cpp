@@ -18,7 +18,7 @@ bool readFile(const std::filesystem::path& file, nlohmann::json& out, std::strin
   }
   try {
     out = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a number too big to hold is out_of_range
     error = std::string("does not parse: ") + e.what();
     return false;
   }

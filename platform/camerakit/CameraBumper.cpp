@@ -44,6 +44,7 @@ glm::vec3 CameraBumper::UpdatePosition(const Object& target, const Object& camer
   for (const RaycastHit& hit : world->raycastAll(from, dir, length)) {
     const Object* o = hit.object.get();
     if (!o) continue;
+    if (ignoreMovers && hit.body.get()) continue;
     bool skip = within(o, cameraObject);
     for (const ObjectHandle& h : Ignores) {
       if (skip) break;
@@ -61,6 +62,7 @@ glm::vec3 CameraBumper::UpdatePosition(const Object& target, const Object& camer
 void CameraBumper::describe(TypeBuilder<CameraBumper>& t) {
   t.field("Ignores", &CameraBumper::Ignores).field("extraHeight", &CameraBumper::extraHeight);
   t.field("rayOffset", &CameraBumper::rayOffset).field("wallOffset", &CameraBumper::wallOffset);
+  t.field("ignoreMovers", &CameraBumper::ignoreMovers);
 }
 
 }  // namespace hc

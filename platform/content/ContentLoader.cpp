@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMaxLevels = 64;
+
 struct BuildError {
   std::string text;
 };
@@ -46,8 +48,7 @@ glm::quat eulerToQuat(glm::vec3 deg) {
 bool readVec3(const json& j, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!j[i].is_number() || !codec::jsonFloat(j[i], out[i])) return false;
   }
   return true;
 }
@@ -55,11 +56,14 @@ bool readVec3(const json& j, glm::vec3& out) {
 }  // namespace
 
 struct ContentLoader::Build {
+  Build(ContentLoader& l, Scene& s) : loader(l), scene(s) {}
   ContentLoader& loader;
   Scene& scene;
   std::vector<std::unique_ptr<FileResolver>> resolvers;
   std::vector<PendingField> fields;
+  std::vector<Object*> roots;  // objects made with no parent, to be discarded when the copy fails
   int depth = 0;
+  int levels = 0;  // objects nested in the one being built, templates included
 
   [[noreturn]] void fail(const std::string& text) { throw BuildError{text}; }
 
@@ -67,6 +71,15 @@ struct ContentLoader::Build {
   Object& object(const json& j, const std::string& file, Object* parent, const std::string& prefix, FileResolver& res) {
     if (!j.is_object())
       fail(file + ": " + (prefix.empty() ? "<root>" : prefix) + ": expected an object, got " + codec::jsonKind(j));
+    // Far deeper than any real scene; past it, the file is wrong (and the build would run out of stack).
+    if (levels >= kMaxLevels)
+      fail(file + ": " + (prefix.empty() ? "<root>" : prefix) + ": objects nested deeper than " +
+           std::to_string(kMaxLevels) + " levels");
+    struct Level {
+      int& n;
+      explicit Level(int& l) : n(++l) {}
+      ~Level() { --n; }
+    } level(levels);
     if (j.contains("template")) return templateCopy(j, file, parent, prefix, res);
 
     std::string name = "Object";
@@ -78,6 +91,7 @@ struct ContentLoader::Build {
     auto at = [&](const std::string& what) { return file + ": " + path + ": " + what; };
 
     Object& o = scene.create(name, parent, false);
+    if (!parent) roots.push_back(&o);
     res.byPath.try_emplace(path, &o);
     for (const auto& [key, v] : j.items()) {
       if (key == "name") continue;
@@ -195,7 +209,11 @@ struct ContentLoader::Build {
     if (!s.is_array()) fail(at("expected a list"));
     for (const json& e : s) {
       if (!e.is_object()) fail(at("expected objects"));
-      std::string sub = e.value("path", std::string());
+      std::string sub;
+      if (auto p = e.find("path"); p != e.end()) {
+        if (!p->is_string()) fail(at("path: expected a text"));
+        sub = p->get<std::string>();
+      }
       Object* target = sub.empty() ? &root : root.transform().find(sub);
       if (!target) fail(at("no object \"" + sub + "\" in the copy"));
       auto ct = e.find("component");
@@ -267,10 +285,11 @@ const json* ContentLoader::readJson(const fs::path& file, std::string& error) {
   std::stringstream buf;
   buf << in.rdbuf();
   try {
+    json doc = json::parse(buf.str());
     Cached& c = cache_[file];
-    c = {stamp, size, json::parse(buf.str())};
+    c = {stamp, size, std::move(doc)};
     return &c.doc;
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a number too big to hold is out_of_range
     error = "not valid JSON: " + std::string(e.what());
     return nullptr;
   }
@@ -308,7 +327,7 @@ std::unique_ptr<Scene> ContentLoader::buildScene(Engine& engine, const std::stri
     return nullptr;
   }
   auto scene = std::make_unique<Scene>(engine, name);
-  Build b{*this, *scene, {}, {}, 0};
+  Build b{*this, *scene};
   try {
     if (!doc->is_object()) b.fail(file + ": expected {\"objects\": [...]}");
     for (const auto& [key, v] : doc->items())
@@ -329,7 +348,7 @@ std::unique_ptr<Scene> ContentLoader::buildScene(Engine& engine, const std::stri
 
 Object* ContentLoader::instantiate(Scene& scene, const std::string& templateName, glm::vec3 position,
                                    glm::quat rotation) {
-  Build b{*this, scene, {}, {}, 0};
+  Build b{*this, scene};
   Object* root = nullptr;
   try {
     std::string err;
@@ -342,12 +361,8 @@ Object* ContentLoader::instantiate(Scene& scene, const std::string& templateName
     b.applyFields();
   } catch (const BuildError& e) {
     log_.error(e.text);
-    if (root)
-      scene.discard(*root);
-    else
-      for (auto& rr : b.resolvers)
-        for (auto& [p, o] : rr->byPath)
-          if (!o->transform().parent()) scene.discard(*o);
+    // Only the objects made without a parent: each one takes its whole tree with it.
+    for (Object* o : b.roots) scene.discard(*o);
     return nullptr;
   }
   root->transform().setLocalPosition(position);

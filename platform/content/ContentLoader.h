@@ -12,6 +12,7 @@
 // Everything read is checked: an unknown key, component, field, template or scene, a value of the wrong
 // type or a path that names nothing gives one error line naming the file, the object path and the field,
 // and nothing of that scene or copy is kept: a scene that fails to build leaves the current one running.
+// Objects nest at most 64 levels deep, template copies included (real scenes use fewer than 10).
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -30,6 +30,13 @@ std::string jsonKind(const nlohmann::json& j);
 std::vector<std::string> splitWords(std::string_view s);
 std::string refText(Object* o, const RefResolver& r);
 Object* resolve(RefResolver& r, std::string_view text, std::string& error);
+// A JSON number as a float; false when it is beyond the float range (it would read as infinite).
+inline bool jsonFloat(const nlohmann::json& j, float& out) {
+  double d = j.get<double>();
+  if (!(d >= -3.4028234663852886e38 && d <= 3.4028234663852886e38)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 }  // namespace codec
 
 template <>
@@ -67,7 +74,7 @@ struct FieldCodec<float> {
   static std::string typeName() { return "float"; }
   static std::string fromJson(float& f, const nlohmann::json& j, RefResolver&) {
     if (!j.is_number()) return "expected a number, got " + codec::jsonKind(j);
-    f = j.get<float>();
+    if (!codec::jsonFloat(j, f)) return "the number " + j.dump() + " is beyond the float range";
     return {};
   }
   static std::string fromText(float& f, std::string_view s, RefResolver&) {
@@ -99,7 +106,9 @@ struct VecCodec {
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number())
         return "expected " + std::to_string(N) + " numbers, got " + codec::jsonKind(j[i]) + " in it";
-      f[i] = j[i].template get<float>();
+      float x;
+      if (!codec::jsonFloat(j[i], x)) return "the number " + j[i].dump() + " is beyond the float range";
+      f[i] = x;
     }
     return {};
   }

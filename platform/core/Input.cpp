@@ -89,6 +89,11 @@ void Input::beginFrame() {
       if (it != touches_.end()) it->phase = TouchPhase::Ended;
       continue;
     }
+    // Lifted and down again within one gap between frames: a new touch takes the finger.
+    if (it != touches_.end() && it->phase == TouchPhase::Ended) {
+      touches_.erase(it);
+      it = touches_.end();
+    }
     if (it == touches_.end()) {
       touches_.push_back({f.id, TouchPhase::Began, f.pos, {0, 0}});
     } else {

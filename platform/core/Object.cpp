@@ -223,6 +223,8 @@ Component* Object::add(const ComponentType& type) {
 
 int Object::sendMessage(std::string_view op, const Value& arg) {
   int receivers = 0;
+  // A receiver called outside a frame may load a scene at once, and so free this object: stop there.
+  const ObjectHandle self = handle_;
   // Indexing, not iterating: a receiver may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -233,6 +235,7 @@ int Object::sendMessage(std::string_view op, const Value& arg) {
     ++receivers;
     if (d.arg == ValueKind::None) {
       d.call(*c, {});
+      if (!self.get()) return receivers;
       continue;
     }
     Value v;
@@ -242,6 +245,7 @@ int Object::sendMessage(std::string_view op, const Value& arg) {
       continue;
     }
     d.call(*c, v);
+    if (!self.get()) return receivers;
   }
   return receivers;
 }

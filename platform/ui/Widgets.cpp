@@ -94,11 +94,9 @@ std::string Button::click() {
   const std::string path = object().path();
   Log& engineLog = log();
   for (const ButtonBinding& b : bindings) {
+    // A target destroyed in play (the player, when he is gone) is passed over, as the game would.
     Object* target = b.target.get();
-    if (!target) {
-      problems = "a binding's target is gone";
-      continue;
-    }
+    if (!target) continue;
     Value arg = b.hasArg ? Value(b.arg) : Value();
     std::string e = runBinding(*target, b.op, arg);
     if (!e.empty()) {

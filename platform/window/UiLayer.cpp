@@ -306,6 +306,13 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
   drawUi(layout_, dl, hudFont_, pointer_.pressedButton(), hovered);
   labels_.draw(dl, hudFont_, size.y, labelScale);
   ads_.draw(dl, hudFont_, size);
+  // A data-folder problem (progress not being saved) stays in a corner of the screen while it lasts.
+  if (const std::string& notice = engine_.settings().notice(); !notice.empty() && !forPicture && hudFont_) {
+    float h = std::max(12.0f, size.y * 0.022f), pad = h * 0.4f;
+    ImVec2 extent = hudFont_->CalcTextSizeA(h, FLT_MAX, 0.0f, notice.c_str());
+    dl.AddRectFilled(ImVec2(0, 0), ImVec2(extent.x + 2 * pad, extent.y + 2 * pad), IM_COL32(0, 0, 0, 160));
+    dl.AddText(hudFont_, h, ImVec2(pad, pad), IM_COL32(255, 210, 90, 255), notice.c_str());
+  }
   if (!forPicture) console_.draw(size.x, size.y, consoleFont_);
 }
 

@@ -102,8 +102,10 @@ TEST(Console, UsageErrorsComeFromTheCommandTable) {
       {"set Player Ped.health", "error usage: set OBJECT Component.field VALUE"},
       {"spawn Cash 1 2", "error usage: spawn TEMPLATE X Y Z [YAW]"},
       {"find who Ped", "error usage: find tag TAG | find name NAME | find component TYPE"},
-      {"pref get TotalCash int 3", "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE"},
-      {"pref put TotalCash int", "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE"},
+      {"pref get TotalCash int 3",
+       "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE | pref flush"},
+      {"pref put TotalCash int",
+       "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE | pref flush"},
       {"ads fill", "error usage: ads fill on|off | ads result finished|skipped|failed"},
       {"ads spill on", "error usage: ads fill on|off | ads result finished|skipped|failed"},
       {"expect scene name", "error usage: expect COMMAND... == VALUE"},
@@ -114,6 +116,53 @@ TEST(Console, UsageErrorsComeFromTheCommandTable) {
   };
   for (const Case& k : cases) EXPECT_EQ(last(c.run(k.line)), k.answer) << k.line;
   EXPECT_FALSE(c.quitRequested()) << "a quit with a usage error does not quit";
+}
+
+// Lines that once broke the game or answered wrongly, each with what it must answer now.
+TEST(Console, CommandsThatChangeTheSceneOrMissTheirTargetAnswerSoundly) {
+  TestWorld w;
+  ASSERT_TRUE(w.load("Title"));
+  Console c(w.engine());
+  // A message whose receiver loads a scene at once: the old scene goes while the message is on its way.
+  EXPECT_EQ(last(c.run("send MenuController PlayGame")), "ok");
+  EXPECT_EQ(w.scene().name(), "Main");
+  EXPECT_EQ(last(c.run("press StartCanvas/StartButton")), "ok");
+  EXPECT_EQ(last(c.run("send PauseCanvas RestartGame")), "ok");
+  EXPECT_EQ(last(c.run("press StartCanvas/StartButton")), "ok");
+
+  // Two drags in a row: the second is its own touch, seen whole in its frame.
+  for (float dx : {30.0f, 30.0f, -12.0f}) {
+    EXPECT_EQ(last(c.run("touch " + std::to_string(dx) + " 4")), "ok");
+    ASSERT_EQ(w.engine().input().touchCount(), 1);
+    const Touch& t = w.engine().input().touch(0);
+    EXPECT_EQ(t.phase, TouchPhase::Moved) << dx;
+    EXPECT_EQ(t.deltaPosition, glm::vec2(dx, 4)) << dx;
+  }
+
+  // The player gone, his attack button is still there and does nothing, as in the game.
+  ASSERT_NE(w.scene().find("Player"), nullptr);
+  w.scene().destroy(*w.scene().find("Player"));
+  w.step();
+  EXPECT_EQ(last(c.run("press HUD/AttackButton")), "ok");
+
+  // Values the stored settings cannot hold, and expects nested past reason.
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "expect ";
+  struct Case {
+    std::string line;
+    std::string answer;
+  } cases[] = {
+      {"pref set Name string Harbor", "ok"},
+      {"pref set Name string Harbor\xff", "error the key or the text is not valid UTF-8; nothing was stored"},
+      {"pref set Bad\xfe int 1", "error the key is not valid UTF-8 text; nothing was stored"},
+      {"pref get Name string", "ok Harbor"},
+      {"pref set Life float 1e39", "error not a float: 1e39"},
+      {"pref flush", "ok"},
+      {"pref flush now",
+       "error usage: pref get KEY int|float|string | pref set KEY int|float|string VALUE | pref flush"},
+      {deep + "scene name == Main", "error expect nested deeper than 4 levels"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(last(c.run(k.line)), k.answer) << k.line.substr(0, 80);
 }
 
 TEST(Console, HelpListsEveryRowOnce) {

@@ -56,6 +56,38 @@ TEST_F(MissionCharactersTest, DeadThiefDropsHisBagAndEveryBumpOnItCounts) {
   }
 }
 
+// The city's player is a dynamic capsule that its controller walks by moving the transform: walking into
+// the bag, the contact breaks and comes back on nearly every frame until he is past it. That is one bump.
+TEST_F(MissionCharactersTest, WalkingIntoTheBagCountsOneBumpNotOnePerFrame) {
+  ground();
+  Object& bag = w.object("Bag");
+  bag.transform().setPosition({0, 0.1f, 0});
+  bag.add<BoxCollider>()->size = {0.4f, 0.2f, 0.4f};
+  bag.add<RigidBody>()->mass = 2.0f;
+  bag.add<Bag>();
+  w.wake(bag);
+  Object& p = w.object("Player");
+  p.setTag("Player");
+  p.transform().setPosition({2.5f, 0.01f, 0});
+  auto* body = p.add<RigidBody>();
+  body->mass = 70.0f;
+  body->freezeRotation = true;
+  auto* capsule = p.add<CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  w.wake(p);
+  w.step(10);
+  for (int pass = 1; pass <= 2; ++pass) {
+    float dir = pass == 1 ? -1.0f : 1.0f;  // across the bag and back: two bumps
+    for (int f = 0; f < 90; ++f) {         // 3 units/s for a second and a half
+      p.transform().setPosition(p.transform().position() + glm::vec3(dir * 0.05f, 0, 0));
+      w.step();
+    }
+    EXPECT_FLOAT_EQ(missions().targetAchieved, static_cast<float>(pass)) << "pass " << pass;
+  }
+}
+
 TEST_F(MissionCharactersTest, HostageDeathFailsTheMissionOnce) {
   Object& h = character("Hostage", "Ped", {0, 0, 0});
   h.add<Hostage>();

@@ -200,7 +200,10 @@ TEST_F(FollowCamera, EasesBehindTheTargetAndStandsStillOnceThere) {
   t.transform().setEulerAngles({0, 90, 0});  // facing +x: behind is -x
   SmoothCameraAdvanced::Target(w.engine(), &t);
   cam->lookAtOffset = {0, 1.5f, 0};
+  w.step();  // in place from the first frame; then moved away, it eases back
   camObject->transform().setPosition({0, 10, 0});
+  w.step();
+  EXPECT_GT(camObject->transform().position().y, 8.0f);
   w.step(240);
   glm::vec3 wanted = t.transform().transformPoint({0, 1, -3});
   EXPECT_LT(glm::distance(camObject->transform().position(), wanted), 1e-3f);
@@ -220,6 +223,26 @@ TEST_F(FollowCamera, EasesBehindTheTargetAndStandsStillOnceThere) {
   w.step();
   EXPECT_NE(camObject->transform().position(), wanted);
   EXPECT_LT(glm::dot(camObject->transform().rotation(), askew), 0.99999f);
+}
+
+TEST_F(FollowCamera, StartsInPlaceEvenWhilePausedAndAgainEachTimeItIsSwitchedOn) {
+  w.engine().setTimeScale(0.0f);
+  Object& t = target("Player", {20, 0, 40});
+  SmoothCameraAdvanced::Target(w.engine(), &t);
+  cam->lookAtOffset = {0, 1.5f, 0};
+  w.step();
+  EXPECT_LT(glm::distance(camObject->transform().position(), glm::vec3(20, 1, 37)), 1e-4f);
+  glm::vec3 look = glm::normalize(glm::vec3(20, 1.5f, 40) - camObject->transform().position());
+  EXPECT_GT(glm::dot(camObject->transform().forward(), look), 0.9999f);
+
+  // Switched off and on again elsewhere (out of a car beside its door), it starts behind the target again.
+  w.engine().setTimeScale(1.0f);
+  camObject->setActive(false);
+  camObject->transform().setPosition({23, 0.5f, 41});
+  t.transform().setPosition({25, 0, 45});
+  camObject->setActive(true);
+  w.step();
+  EXPECT_LT(glm::distance(camObject->transform().position(), glm::vec3(25, 1, 42)), 1e-4f);
 }
 
 TEST_F(FollowCamera, InstantAndLinearTypesAndNoTarget) {
@@ -253,6 +276,12 @@ TEST_F(FollowCamera, KeepsOutOfTheWallBehindThePlayer) {
   cam->distance.current = 6.0f;
   w.step(240);
   // The wall's near face is at z = -1.75: the camera stays on the player's side of it.
+  EXPECT_GT(camObject->transform().position().z, -1.75f);
+
+  // Put behind the wall, the camera is on the player's side from the first frame: it does not ease
+  // through the wall.
+  camObject->transform().setPosition({0, 3, -8});
+  w.step();
   EXPECT_GT(camObject->transform().position().z, -1.75f);
 }
 

@@ -91,7 +91,7 @@ TEST_F(Map, AWaypointIsDrawnOnlyByTheMinimapAndKeptOnItsEdge) {
   Object* icon = w.scene().find("MapIcon");
   ASSERT_NE(icon, nullptr);
   // Over the target, just under the map camera's near plane.
-  EXPECT_LT(glm::distance(icon->transform().position(), glm::vec3(10, 150 - 2.3f, 20)), 1e-3f);
+  EXPECT_LT(glm::distance(icon->transform().position(), glm::vec3(10, 150 - 2.8f, 20)), 1e-3f);
   auto* r = icon->get<MeshRenderer>();
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->seenBy(mapCam));

@@ -9,6 +9,7 @@ loads stays reviewable. Each area of the game owns one module here that adds its
   player.py      the player and the HUD (when present)
   population.py  pedestrians, traffic, gang members, animals (when present)
   vehicles.py    the cars the player drives, the enter/exit button, the car camera rig (when present)
+  missions.py    the mission chain's markers in the city, and the mission scenes
   jobs.py        the taxi and ambulance jobs, and the car and water missions (when present)
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
 does not touch), and may define `scenes() -> list of names` for scenes it creates.
@@ -21,7 +22,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "content", "scenes")
-AREAS = ["shell", "city", "player", "population", "camera", "harbour", "jobs", "vehicles"]
+AREAS = ["shell", "city", "player", "population", "camera", "harbour", "missions", "jobs", "vehicles"]
 
 def main():
     sys.path.insert(0, HERE)

@@ -61,7 +61,7 @@ def minimap_camera():
 def player_marker():
     """The player's own mark: an arrow along his heading (in a car he sits in it, so it marks the car)."""
     return {"name": "PlayerMarker", "components": [
-        {"type": "UIWaypoint", "target": "Player", "color": [0.2, 0.6, 1.0, 1], "size": 6, "pointer": True}]}
+        {"type": "UIWaypoint", "target": "Player", "color": [0.9, 0.12, 0.1, 1], "size": 6, "pointer": True}]}
 
 
 def minimap_frame():

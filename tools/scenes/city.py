@@ -7,7 +7,8 @@ Layout (x right, z forward, the player starts at the origin on the avenue x = 0)
   harbour: the quay edge, water, two piers, cranes and containers on the quay.
 Only the ground, the buildings and the larger props collide; roads and pavements are drawn on the ground,
 so the navigation mesh is the ground less the buildings, and bakes quickly.
-Other scene modules (population.py) use the helpers below to put people and cars on the streets.
+Other scene modules (population.py) use the helpers below to put people and cars on the streets; the
+mission scenes (missions.py) build their own smaller districts with them, from a `Grid` of their own.
 """
 import random
 
@@ -20,6 +21,20 @@ PAVE = 3.0
 WEST, EAST = -200.0, 200.0
 QUAY, NORTH = -170.0, 190.0
 PARK = (1, 3)   # the block (column, row) that is a park
+
+
+class Grid:
+    """A district's street grid and bounds. The functions below lay out CITY, the whole of "Main", unless
+    given another grid; inside them the grid's values shadow the city's names."""
+    def __init__(self, avenues, streets, west, east, quay, north, park=None, gang_square=None):
+        self.avenues, self.streets, self.west, self.east = avenues, streets, west, east
+        self.quay, self.north, self.park, self.gang_square = quay, north, park, gang_square
+
+    def values(self):
+        return self.avenues, self.streets, self.west, self.east, self.quay, self.north, self.park, self.gang_square
+
+
+CITY = Grid(AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, (3, 3))
 
 # Where the gang stands: the square of the block north-east of the start, facing the avenue.
 GANG_SPOTS = [
@@ -66,8 +81,9 @@ def flat(name, center, size, color, texture, y):
 
 # ------------------------------------------------------------------------------------------------- blocks
 
-def blocks():
+def blocks(grid=None):
     """Each block between the roads: (column, row, x0, z0, x1, z1) of the land inside the pavements."""
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     out = []
     inner = ROAD / 2 + PAVE
     for ci in range(len(AVENUES) - 1):
@@ -78,10 +94,11 @@ def blocks():
     return out
 
 
-def buildings(rnd):
+def buildings(rnd, grid=None):
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     objs = []
     n = 0
-    for ci, ri, x0, z0, x1, z1 in blocks():
+    for ci, ri, x0, z0, x1, z1 in blocks(grid):
         if (ci, ri) == PARK:
             continue
         w, d = x1 - x0, z1 - z0
@@ -102,7 +119,7 @@ def buildings(rnd):
                     for a, b, c, e in ((x0, z0, mx - 2, mz - 2), (mx + 2, z0, x1, mz - 2),
                                        (x0, mz + 2, mx - 2, z1), (mx + 2, mz + 2, x1, z1))]
         # The gang's square: the block north-east of the start keeps its corner on the avenue open.
-        if (ci, ri) == (3, 3):
+        if (ci, ri) == GANG_SQUARE:
             lots = [lot for lot in lots if lot[0] >= 30 or lot[1] >= 60]
         for a, b, c, e, h in lots:
             n += 1
@@ -147,7 +164,8 @@ def tree(at, rnd):
 
 # -------------------------------------------------------------------------------------------------- roads
 
-def roads():
+def roads(grid=None):
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     length_z = NORTH - QUAY
     mid_z = (NORTH + QUAY) / 2
     length_x = EAST - WEST
@@ -214,7 +232,8 @@ def lane_spots(rnd, n):
 
 # ------------------------------------------------------------------------------------------------- props
 
-def street_furniture(rnd):
+def street_furniture(rnd, grid=None):
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     objs = []
     for x in AVENUES:
         for z in range(int(QUAY) + 12, int(NORTH) - 5, 24):
@@ -245,7 +264,8 @@ def lamp(at):
 
 # ----------------------------------------------------------------------------------------------- harbour
 
-def harbour(rnd):
+def harbour(rnd, grid=None):
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     width = EAST - WEST + 120
     objs = [
         # The water: a wide surface below the quay, and the volume that catches anyone who walks into it.
@@ -283,7 +303,8 @@ def harbour(rnd):
     return objs
 
 
-def ground():
+def ground(grid=None):
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     w, d = EAST - WEST + 40, NORTH - QUAY + 20
     cz = (NORTH + 20 + QUAY) / 2
     return [
@@ -294,8 +315,9 @@ def ground():
     ]
 
 
-def city_edge(rnd):
+def city_edge(rnd, grid=None):
     """Low warehouses along the west, east and north edges, so the city does not end in a void."""
+    AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     objs = []
     for z in range(int(QUAY) + 20, int(NORTH), 26):
         for x in (WEST - 8, EAST + 8):

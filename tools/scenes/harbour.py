@@ -46,8 +46,8 @@ def boat(hull=HULLS[0]):
 
 
 def slipway():
-    """A concrete ramp from the quay's edge down into the water, 8 wide, at 17 degrees."""
-    length, slope = 14.0, 17.0
+    """A concrete ramp from the quay's edge down into the water, 8 wide, at 8 degrees."""
+    length, slope = 22.0, 8.0
     import math
     drop = length * math.sin(math.radians(slope))
     run = length * math.cos(math.radians(slope))

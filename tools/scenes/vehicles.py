@@ -136,10 +136,13 @@ def player_components():
 
 
 def player_children():
-    """The player's reach: an untagged trigger around him, so that what looks for the player's own tag (cash,
-    markers, water) does not see it, while a car's trigger that it touches is in reach."""
+    """The player's reach: a trigger around him with a body of its own (kinematic, carried along with him),
+    so that what looks for the player by his tag (cash, markers, water) never sees it, while a car's trigger
+    that it touches is in reach (PlayerReach passes it on)."""
     return [{"name": "Reach", "position": [0, 0.9, 0], "components": [
-        {"type": "CapsuleCollider", "radius": PLAYER_REACH, "height": 2.4, "isTrigger": True}]}]
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        {"type": "CapsuleCollider", "radius": PLAYER_REACH, "height": 2.4, "isTrigger": True},
+        {"type": "PlayerReach"}]}]
 
 
 def car_camera_rig():

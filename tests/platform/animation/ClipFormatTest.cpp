@@ -22,6 +22,7 @@ TEST(ClipFormat, BadClipsSayWhatIsWrong) {
       {R"({"events": [{"time": 1.5, "op": "PunchOn"}]})", "event 0: \"time\" is normalised"},
       {R"({"events": [{"time": 0.5}]})", "event 0: missing \"op\""},
       {R"({"loops": true})", "unknown key \"loops\""},
+      {R"({"tracks": [{"path": "Arm", "scale": [[0, 1e39, 1, 1]]}]})", "the number 1e+39 is beyond the float range"},
   };
   for (auto [text, error] : cases) {
     AnimationClip c;
@@ -50,6 +51,7 @@ TEST(ClipFormat, BadStateMachinesSayWhatIsWrong) {
        "undeclared parameter \"speed\""},
       {R"({"clips": "C", "defaultState": "Walk", "states": {"Idle": {"clip": "Idle"}}})",
        "\"defaultState\": unknown state \"Walk\""},
+      {R"({"clips": "C", "states": {"Idle": {"clip": "Idle", "speed": -1e39}}})", "beyond the float range"},
   };
   for (auto [text, error] : cases) {
     AnimatorController c;

@@ -3,6 +3,7 @@
 
 #include "platform/camerakit/CameraBumper.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "tests/support/TestWorld.h"
 
 namespace hc {
@@ -72,6 +73,12 @@ TEST(CameraBumper, LeavesTheWantedPlaceWhenNothingSolidIsInTheWay) {
        }},
       {"the wall is a trigger volume",
        [](BumperWorld& b) { b.wall->get<BoxCollider>()->isTrigger = true, b.wall->get<BoxCollider>()->refresh(); }},
+      {"the wall moves (a passer-by, a car)",
+       [](BumperWorld& b) {
+         b.wall->setActive(false);
+         b.wall->add<RigidBody>()->useGravity = false;
+         b.wall->setActive(true);
+       }},
       {"the wall is beyond the wanted place",
        [](BumperWorld& b) {
          b.wall->transform().setPosition({0, 2, -12});
@@ -90,6 +97,15 @@ TEST(CameraBumper, LeavesTheWantedPlaceWhenNothingSolidIsInTheWay) {
   EXPECT_EQ(b.bumper->Ignores.size(), 1u) << "ignoring twice keeps one entry";
   b.bumper->unignore(*b.wall);
   EXPECT_NE(b.bump(wanted, 0.0f), wanted) << "no longer ignored, the wall blocks again";
+
+  // Told to, the bumper keeps clear of moving things too.
+  BumperWorld m;
+  m.wall->setActive(false);
+  m.wall->add<RigidBody>()->useGravity = false;
+  m.wall->setActive(true);
+  m.bumper->ignoreMovers = false;
+  m.w.step();
+  EXPECT_NEAR(m.bump(wanted, 0.0f).z, BumperWorld::kWallFace, 1e-3f);
 }
 
 }  // namespace

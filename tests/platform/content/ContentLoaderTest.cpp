@@ -79,8 +79,13 @@ TEST_F(Content, TemplateCopiesGetTheirOwnInternalReferences) {
 }
 
 TEST_F(Content, BadFilesGiveOneClearErrorAndKeepTheCurrentScene) {
+  // Deeper than any scene needs: one clear error, not a build that runs out of stack.
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "L", "children": [)";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  deep += "]}";
   struct Case {
-    const char* file;
+    std::string file;
     const char* says;
   } cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
@@ -96,13 +101,21 @@ TEST_F(Content, BadFilesGiveOneClearErrorAndKeepTheCurrentScene) {
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "scenes/Bad.json: A: position: expected 3 numbers"},
       {R"({"objects": [{"name": "A",}]})", "scenes/Bad.json: not valid JSON"},
       {R"({"things": []})", "scenes/Bad.json: unknown key \"things\""},
+      {deep, "objects nested deeper than 64 levels"},
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "scenes/Bad.json: not valid JSON"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Slider", "maxValue": 1e39}]}]})",
+       "scenes/Bad.json: A: component Slider: field maxValue: the number 1e+39 is beyond the float range"},
+      {R"({"objects": [{"template": "Sign", "set": [{"path": 3, "component": "Slider"}]}]})",
+       "scenes/Bad.json: Sign: set: path: expected a text"},
   };
+  write("templates/Sign.json",
+        R"({"name": "Sign", "children": [{"name": "Text", "components": [{"type": "Slider"}]}]})");
   for (const Case& c : cases) {
     write("scenes/Bad.json", c.file);
-    EXPECT_FALSE(w.load("Bad")) << c.file;
+    EXPECT_FALSE(w.load("Bad")) << c.file.substr(0, 200);
     std::string lines;
     for (const auto& t : w.log().texts()) lines += t + "\n";
-    EXPECT_NE(lines.find(c.says), std::string::npos) << "wanted: " << c.says << "\ngot:\n" << lines;
+    EXPECT_NE(lines.find(c.says), std::string::npos) << "wanted: " << c.says << "\ngot:\n" << lines.substr(0, 2000);
     EXPECT_EQ(w.scene().name(), "Home") << "a bad scene leaves the current one running";
     EXPECT_NE(w.scene().find("Home"), nullptr);
   }
@@ -111,16 +124,33 @@ TEST_F(Content, BadFilesGiveOneClearErrorAndKeepTheCurrentScene) {
   EXPECT_NE(lastError().find("Nowhere"), std::string::npos);
 }
 
+// A copy that fails anywhere (a field, a child, a copy of a copy) is taken away whole and only once.
 TEST_F(Content, ABadTemplateCopyLeavesNothingBehind) {
-  write("templates/Broken.json",
-        R"({"name": "Broken", "children": [{"name": "Part", "components": [{"type": "Text", "text": 5}]}]})");
-  size_t before = w.scene().objectCount();
-  EXPECT_EQ(w.engine().spawn("Broken", {0, 0, 0}), nullptr);
-  w.step();
-  EXPECT_EQ(w.scene().objectCount(), before);
-  EXPECT_NE(lastError().find("templates/Broken.json: Broken/Part: component Text: field text: expected a text"),
-            std::string::npos)
-      << lastError();
+  write("templates/Sign.json",
+        R"({"name": "Sign", "children": [{"name": "Text", "components": [{"type": "Slider"}]}]})");
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"Broken", R"({"name": "Broken", "children": [{"name": "Part", "components": [{"type": "Text", "text": 5}]}]})",
+       "templates/Broken.json: Broken/Part: component Text: field text: expected a text"},
+      {"BadChild", R"({"name": "BadChild", "children": [{"template": "Sign"}, {"name": "Part", "colour": 1}]})",
+       "templates/BadChild.json: BadChild/Part: unknown key \"colour\""},
+      {"Wrapper", R"({"template": "Sign", "colour": 1})", "templates/Wrapper.json: Sign: unknown key \"colour\""},
+      {"WrapperChild", R"({"template": "Sign", "set": [{"path": "Nope", "component": "Slider"}]})",
+       "no object \"Nope\" in the copy"},
+      {"Twice", R"({"name": "Twice", "children": [{"template": "Wrapper"}]})", "templates/Wrapper.json"},
+  };
+  for (const Case& c : cases) {
+    write("templates/" + std::string(c.name) + ".json", c.file);
+    size_t before = w.scene().objectCount();
+    EXPECT_EQ(w.engine().spawn(c.name, {0, 0, 0}), nullptr) << c.name;
+    w.step();
+    EXPECT_EQ(w.scene().objectCount(), before) << c.name;
+    EXPECT_NE(lastError().find(c.says), std::string::npos) << c.name << ": " << lastError();
+  }
+  EXPECT_NE(w.engine().spawn("Sign", {0, 0, 0}), nullptr) << "a good copy still comes";
 }
 
 TEST(GameContent, EverySceneAndTemplateOfTheGameLoads) {

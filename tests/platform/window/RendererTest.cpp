@@ -187,5 +187,32 @@ TEST_F(RendererTest, CamerasDrawByDepthIntoTheirRectangles) {
   EXPECT_TRUE(magenta(shoot("corner-alone.png").at(kWidth - 10, 10)));
 }
 
+TEST_F(RendererTest, ARendererThatNamesItsCamerasIsDrawnByThemAloneAndCastsNoShadow) {
+  sun({90, 0, 0});  // straight down
+  camera("Eye", {0, 6, -12}, {0, 0, 0});
+  Camera& map = camera("Map", {0, 60, 0}, {0, 0, 0.01f}, false);
+  map.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+  map.depth = 1;
+  map.orthographic = true;
+  map.orthographicSize = 10;
+  map.drawSky = false;
+  shape("Ground", Shape::Plane, {0, 0, 0}, {100, 0, 100}, {0.7f, 0.7f, 0.7f, 1});
+  // A red disc floating over the origin, drawn only by the map camera.
+  Object& mark = shape("Mark", Shape::Cylinder, {0, 3, 0}, {6, 0.2f, 6}, {0.9f, 0.1f, 0.1f, 1});
+  mark.get<MeshRenderer>()->cameras = {map.handleAs<Camera>()};
+
+  Picture p = shoot("camera-list.png");
+  EXPECT_TRUE(reddish(p.at(kWidth - kWidth / 8, kHeight / 8)));  // the map's centre, from above
+  EXPECT_FALSE(reddish(seen(p, {0, 3, 0})));                     // the main view sees through it
+  // Nor is the ground under it in shadow.
+  const uint8_t* under = seen(p, {0, 0, 0});
+  const uint8_t* open = seen(p, {6, 0, 0});
+  EXPECT_LT(std::abs((under[0] + under[1] + under[2]) - (open[0] + open[1] + open[2])), 30);
+
+  // A camera that is gone no longer draws it.
+  world.scene().destroy(map);
+  EXPECT_FALSE(reddish(shoot("camera-list-gone.png").at(kWidth - kWidth / 8, kHeight / 8)));
+}
+
 }  // namespace
 }  // namespace hc::test

@@ -1,0 +1,30 @@
+#include "missions/GangMissionCanvas.h"
+
+#include "missions/MissionStatics.h"
+#include "platform/core/Engine.h"
+
+namespace hc {
+
+void GangMissionCanvas::describe(TypeBuilder<GangMissionCanvas>&) {}
+
+void GangMissionCanvas::start() {
+  hideControls();
+  engine().setTimeScale(0.0f);
+  engine().statics<GangMissionCanvasStatics>().achieved = 0;
+}
+
+void GangMissionCanvas::update() {
+  auto& gang = engine().statics<GangMissionCanvasStatics>();
+  checkCompletion(gang.achieved);
+  if (gang.isFailed) {
+    gang.isFailed = false;
+    MissionFailed();
+  }
+}
+
+void GangMissionCanvas::PlayMission() {
+  MissionCanvas::PlayMission();
+  engine().setTimeScale(1.0f);
+}
+
+}  // namespace hc

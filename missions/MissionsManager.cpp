@@ -1,0 +1,63 @@
+#include "missions/MissionsManager.h"
+
+#include "missions/MissionCalls.h"
+#include "missions/MissionStatics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+
+namespace hc {
+
+namespace {
+constexpr double kResultDelay = 2.0;
+}
+
+void MissionsManager::describe(TypeBuilder<MissionsManager>& t) {
+  t.field("totalTargets", &MissionsManager::totalTargets)
+      .field("isCleared", &MissionsManager::isCleared)
+      .field("levelCompleted", &MissionsManager::levelCompleted)
+      .field("levelFailed", &MissionsManager::levelFailed);
+  t.op("Restart", &MissionsManager::Restart).op("BackToMain", &MissionsManager::BackToMain);
+  // Run only when scheduled by name.
+  t.op("Finish", &MissionsManager::Finish).op("Failed", &MissionsManager::Failed);
+}
+
+void MissionsManager::start() {
+  // The count starts afresh with each mission; a failure raised before it is still seen.
+  engine().statics<MissionsManagerStatics>().targetAchieved = 0.0f;
+  if (Object* o = levelCompleted.get()) o->setActive(false);
+  if (Object* o = levelFailed.get()) o->setActive(false);
+}
+
+void MissionsManager::update() {
+  auto& counters = engine().statics<MissionsManagerStatics>();
+  // Exactly the total: a count that jumps past it never finishes the mission.
+  if (!isCleared && counters.targetAchieved == totalTargets) {
+    isCleared = true;
+    invoke("Finish", kResultDelay);
+  }
+  if (counters.isFailed) {
+    counters.isFailed = false;
+    invoke("Failed", kResultDelay);
+  }
+}
+
+void MissionsManager::Finish() {
+  requestInterstitial(*this);
+  if (Object* o = levelCompleted.get()) o->setActive(true);
+  // Progress is kept even when the scene has no completed screen to show.
+  settings().setInt(scene().name(), 1);
+  settings().setInt("CurrentMission", settings().getInt("CurrentMission") + 1);
+}
+
+void MissionsManager::Failed() {
+  requestInterstitial(*this);
+  if (Object* o = levelFailed.get()) o->setActive(true);
+}
+
+void MissionsManager::Restart() { engine().reloadScene(); }
+
+void MissionsManager::BackToMain() { engine().loadScene("Main"); }
+
+}  // namespace hc

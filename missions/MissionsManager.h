@@ -1,0 +1,27 @@
+#pragma once
+// The manager of a mission scene: it counts the targets achieved and watches the failure flag that the
+// mission's characters report to, shows the completed or the failed screen two seconds later, and records
+// a finished mission in the chain.
+#include "platform/core/Component.h"
+
+namespace hc {
+
+class MissionsManager : public Component {
+ public:
+  float totalTargets = 0.0f;
+  bool isCleared = false;  // the finish has been scheduled
+  ObjectHandle levelCompleted;
+  ObjectHandle levelFailed;
+
+  void start() override;
+  void update() override;
+  void Restart();
+  void BackToMain();
+  static void describe(TypeBuilder<MissionsManager>& t);
+
+ private:
+  void Finish();
+  void Failed();
+};
+
+}  // namespace hc

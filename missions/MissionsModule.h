@@ -1,0 +1,5 @@
+#pragma once
+namespace hc {
+class ComponentRegistry;
+void registerMissionsComponents(ComponentRegistry& r);
+}  // namespace hc

@@ -1,0 +1,91 @@
+#include "missions/WorldMission.h"
+
+#include "missions/MissionCalls.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Widgets.h"
+
+namespace hc {
+
+void WorldMission::describe(TypeBuilder<WorldMission>& t) {
+  t.field("canvas", &WorldMission::canvas)
+      .field("startText", &WorldMission::startText)
+      .field("completeText", &WorldMission::completeText)
+      .field("failedText", &WorldMission::failedText)
+      .field("okButton", &WorldMission::okButton)
+      .field("cancelButton", &WorldMission::cancelButton)
+      .field("playButton", &WorldMission::playButton)
+      .field("gameplayObjects", &WorldMission::gameplayObjects)
+      .field("isCleared", &WorldMission::isCleared);
+  t.op("PlayMission", &WorldMission::PlayMission)
+      .op("CancelMission", &WorldMission::CancelMission)
+      .op("HideCanvas", &WorldMission::HideCanvas)
+      .op("MissionComplete", &WorldMission::MissionComplete)
+      .op("MissionFailed", &WorldMission::MissionFailed);
+}
+
+void WorldMission::showScreen(bool on) {
+  if (Canvas* c = canvas.get()) c->setShown(on);
+}
+
+void WorldMission::showTexts(bool start, bool complete, bool failed) {
+  if (Text* t = startText.get()) t->setEnabled(start);
+  if (Text* t = completeText.get()) t->setEnabled(complete);
+  if (Text* t = failedText.get()) t->setEnabled(failed);
+}
+
+void WorldMission::showButtons(bool play, bool ok, bool cancel) {
+  if (Object* b = playButton.get()) b->setActive(play);
+  if (Object* b = okButton.get()) b->setActive(ok);
+  if (Object* b = cancelButton.get()) b->setActive(cancel);
+}
+
+void WorldMission::setGameplay(bool on) {
+  for (auto& h : gameplayObjects)
+    if (Object* o = h.get()) o->setActive(on);
+}
+
+void WorldMission::start() {
+  showScreen(false);
+  showTexts(false, false, false);
+  showButtons(false, false, false);
+  setGameplay(false);
+}
+
+void WorldMission::update() {
+  if (!isCleared) return;
+  isCleared = false;
+  MissionComplete();
+}
+
+void WorldMission::onTriggerEnter(const Contact& c) {
+  if (!touchedBy(c, "Player")) return;
+  showScreen(true);
+  showTexts(true, false, false);
+  showButtons(true, false, true);
+}
+
+void WorldMission::PlayMission() {
+  showScreen(false);
+  setGameplay(true);
+}
+
+void WorldMission::CancelMission() {
+  showScreen(false);
+  setGameplay(false);
+}
+
+void WorldMission::HideCanvas() { showScreen(false); }
+
+void WorldMission::MissionComplete() {
+  showScreen(true);
+  showTexts(false, true, false);
+  showButtons(false, true, false);
+}
+
+void WorldMission::MissionFailed() {
+  showScreen(true);
+  showTexts(false, false, true);
+  showButtons(false, true, false);
+}
+
+}  // namespace hc
