@@ -55,7 +55,7 @@ void AdsManager::describe(TypeBuilder<AdsManager>& t) {
       .op("ShowOstraRewardedvideo", &AdsManager::ShowOstraRewardedvideo);
 }
 
-AdsManager* AdsManager::instance(Engine& engine) { return engine.statics<AdsManagerStatics>()._instance.get(); }
+AdsManager* AdsManager::instance(Engine& engine) { return static_cast<AdsManager*>(adsManager(engine)); }
 
 // ---------------------------------------------------------------- initialisation
 

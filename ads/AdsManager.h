@@ -1,9 +1,10 @@
 #pragma once
 // The ad manager: one per scene that shows adverts. It initialises the mobile advertising SDK and the
 // engine's advertising service, keeps a banner, an interstitial and the SDK's rewarded video requested,
-// and shows and hides them. Other components reach the scene's manager through AdsManager._instance:
+// and shows and hides them. Other folders reach the scene's manager through its contract
+// (ads/contract/AdsManagerInstance.h, the static AdsManager._instance):
 //
-//   if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowInterstitial();
+//   if (AdsManagerApi* ads = adsManager(engine)) ads->ShowInterstitial();
 //
 // Initialisation runs twice per manager, on creation (awake) and on first activation (start), so every
 // request is made twice and every handler on the SDK's shared rewarded video is attached twice.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/contract/AdsManagerInstance.h"
 #include "platform/adsdk/AdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -24,7 +26,7 @@ namespace hc {
 class Engine;
 class Settings;
 
-class AdsManager : public Component {
+class AdsManager : public AdsManagerApi {
  public:
   // Designer-set identifiers.
   std::string PalvoAppID;
@@ -43,18 +45,18 @@ class AdsManager : public Component {
   void start() override;
   void onDestroy() override;
 
-  void ShowBanner();
+  void ShowBanner() override;
   void Showbanner() { ShowBanner(); }
   void loadbanner();
-  void HideBanner();
+  void HideBanner() override;
   void requestads();
   void RequestInterstitial();
   void RequestRewardBasedVideo();
   void RequestOstraAds();
-  void ShowInterstitial();
-  void ShowRewardBasedVideo();
-  void ShowostraAds();
-  void ShowOstraRewardedvideo();
+  void ShowInterstitial() override;
+  void ShowRewardBasedVideo() override;
+  void ShowostraAds() override;
+  void ShowOstraRewardedvideo() override;
 
   // The engine service's verdict on a rewarded video. It reaches the stored settings alone, not the
   // manager: the video may end after the scene that asked for it has gone, and the reward still counts.
@@ -98,10 +100,6 @@ class AdsManager : public Component {
   // Attachments to the SDK's shared rewarded video, released with the manager so they do not pile up
   // from scene to scene.
   std::vector<std::array<uint64_t, 7>> rewardedHandlers_;
-};
-
-struct AdsManagerStatics {
-  Handle<AdsManager> _instance;
 };
 
 }  // namespace hc

@@ -8,9 +8,10 @@
 namespace hc {
 
 void registerAdsComponents(ComponentRegistry& r) {
-  r.add<AdsManager>("AdsManager");
+  r.addAbstract<AdsManagerApi>("AdsManagerApi");
+  r.add<AdsManager, AdsManagerApi>("AdsManager");
   r.add<CallAds>("CallAds");
-  StaticsRegistry::instance().add<AdsManagerStatics>("AdsManager._instance", &AdsManagerStatics::_instance);
+  StaticsRegistry::instance().add<AdsManagerStatics>("AdsManager");
 }
 
 }  // namespace hc

@@ -11,8 +11,10 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screenshot.h"
-#include "platform/core/VelocityProbe.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Widgets.h"
 
 namespace hc {
@@ -107,6 +109,24 @@ bool parseArg(const std::vector<std::string>& words, size_t from, ValueKind kind
       out = v;
       return true;
     }
+  }
+  return false;
+}
+
+// How fast the object moves, from what moves it: its rigid body while in the physics world, else its enabled
+// character mover, else its enabled navigation agent.
+bool velocityOf(const Object& o, glm::vec3& velocity) {
+  if (const auto* rb = o.get<RigidBody>(); rb && rb->inWorld()) {
+    velocity = rb->velocity();
+    return true;
+  }
+  if (const auto* cc = o.get<CharacterController>(); cc && cc->isActiveAndEnabled()) {
+    velocity = cc->velocity;
+    return true;
+  }
+  if (const auto* agent = o.get<NavMeshAgent>(); agent && agent->isActiveAndEnabled()) {
+    velocity = agent->velocity();
+    return true;
   }
   return false;
 }
@@ -532,10 +552,8 @@ std::string Console::doGet(const Words& w) {
   if (prop == "tag") return ok(o->tag());
   if (prop == "name") return ok(o->name());
   if (prop == "velocity" || prop == "speed") {
-    if (auto* v = engine_.service<VelocityProbe>()) {
-      glm::vec3 vel;
-      if (v->velocityOf(*o, vel)) return ok(prop == "speed" ? realText(glm::length(vel)) : vec3Text(vel));
-    }
+    glm::vec3 vel;
+    if (velocityOf(*o, vel)) return ok(prop == "speed" ? realText(glm::length(vel)) : vec3Text(vel));
     return err("\"" + w[1] + "\" has no rigid body or navigation agent");
   }
   size_t dot = prop.find('.');

@@ -1,6 +1,6 @@
 #include "economy/GamePlayShop.h"
 
-#include "ads/AdsManager.h"
+#include "ads/contract/AdsManagerInstance.h"
 #include "economy/GetSelectedItem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -51,7 +51,7 @@ void GamePlayShop::ShowAd(int choice) {
       break;
     case 2:
       setActive(adMenu, false);
-      if (AdsManager* ads = AdsManager::instance(engine())) ads->ShowInterstitial();
+      if (AdsManagerApi* ads = adsManager(engine())) ads->ShowInterstitial();
       break;
     case 3:
       setActive(adMenu, false);

@@ -1,11 +1,13 @@
 #include "jobs/Destination.h"
 
 #include "jobs/JobTags.h"
+#include "jobs/Taxi.h"
 
 namespace hc {
 
+// Only a taxi puts a destination out: traffic driving through a lit one would leave the fare nowhere to go.
 void Destination::onTriggerEnter(const Contact& c) {
-  if (jobs::taggedSide(c, "Car")) object().setActive(false);
+  if (jobs::sideWith<Taxi>(c, "Car")) object().setActive(false);
 }
 
 }  // namespace hc

@@ -1,5 +1,5 @@
 #pragma once
-// A taxi destination (tagged "Dest", with a trigger volume): it switches itself off when a car drives in.
+// A taxi destination (tagged "Dest", with a trigger volume): it switches itself off when a taxi drives in.
 #include "platform/core/Component.h"
 
 namespace hc {

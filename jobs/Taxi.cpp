@@ -3,7 +3,7 @@
 #include "jobs/JobTags.h"
 #include "jobs/PickNDrop.h"
 #include "jobs/TaxiManager.h"
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"

@@ -1,6 +1,6 @@
 #include "missions/BoatMissionCanvas.h"
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/core/Engine.h"
 
 namespace hc {

@@ -1,7 +1,7 @@
 #include "missions/MissionsManager.h"
 
 #include "missions/MissionCalls.h"
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"

@@ -13,6 +13,7 @@
 #include "missions/SideMissionTarget.h"
 #include "missions/WorldMission.h"
 #include "missions/WorldMissionReport.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Statics.h"
@@ -35,6 +36,10 @@ void registerMissionsComponents(ComponentRegistry& r) {
   r.add<BoatMissionCanvas, MissionCanvas>("BoatMissionCanvas");
 
   auto& statics = StaticsRegistry::instance();
+  // The counters that deaths and pickups anywhere in the game report to.
+  statics.add<MissionsManagerStatics>("MissionsManager");
+  statics.add<GangMissionCanvasStatics>("GangMissionCanvas");
+  statics.add<BoatMissionCanvasStatics>("BoatMissionCanvas");
   statics.add<ObjectiveCanvasStatics>("ObjectiveCanvas.missionName", &ObjectiveCanvasStatics::missionName);
   statics.add<ObjectiveCanvasStatics>("ObjectiveCanvas.objective", &ObjectiveCanvasStatics::objective);
   statics.add<ObjectiveCanvasStatics>("ObjectiveCanvas.playerPos", &ObjectiveCanvasStatics::playerPos);

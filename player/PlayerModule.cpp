@@ -13,10 +13,12 @@
 #include "player/ShowGunTarget.h"
 #include "player/Spark.h"
 #include "player/Sword.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
 void registerPlayerComponents(ComponentRegistry& r) {
+  registerCharacterLife(r);  // ShowGunTarget reads the enemy's life
   r.add<PlayerController>("PlayerController");
   r.add<Combat>("Combat");
   r.add<Punch>("Punch");

@@ -1,7 +1,7 @@
 #include "player/ShowGunTarget.h"
 
 #include "platform/core/Object.h"
-#include "population/Ped.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
@@ -15,8 +15,8 @@ void ShowGunTarget::update() {
 }
 
 void ShowGunTarget::ShowTargetPointer() {
-  Ped* ped = object().get<Ped>();
-  if (!ped || ped->life <= 0.0f) return;
+  const CharacterLife* life = object().get<CharacterLife>();
+  if (!life || !life->alive()) return;
   if (Object* p = pointer.get()) p->setActive(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 

@@ -1,6 +1,6 @@
 #include "population/BoatTarget.h"
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -24,7 +24,10 @@ void BoatTarget::hit() {
   engine().spawn("Spark", transform().position() + glm::vec3(0, 2.5f, 0));
   if (++taken_ < hits) return;
   isDown = true;
+  // One objective on the boat screen, and one target for the scene's mission manager, which records the
+  // finish in the chain (as a boatsman's death counts for both the gang screen and the manager).
   engine().statics<BoatMissionCanvasStatics>().achieved += 1;
+  engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
   if (auto* s = object().get<AudioSource>()) s->Play();
   for (Collider* c : object().getAll<Collider>()) c->setEnabled(false);
   startRoutine(sink());

@@ -1,6 +1,6 @@
 #pragma once
 // A target on the water for the boat missions (a signal buoy): shot or struck `hits` times, it counts one
-// objective for the boat mission's screen and sinks out of sight.
+// objective for the boat mission's screen (and one target for the mission manager) and sinks out of sight.
 #include "platform/core/Component.h"
 
 namespace hc {

@@ -1,6 +1,6 @@
 #include "population/EnemyCar.h"
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

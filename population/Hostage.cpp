@@ -1,6 +1,6 @@
 #include "population/Hostage.h"
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "population/Ped.h"

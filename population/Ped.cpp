@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

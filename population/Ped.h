@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
 class Animator;
 
-class Ped : public Component {
+class Ped : public CharacterLife {
  public:
   float life = 100.0f;
   bool isDied = false;
@@ -26,7 +27,7 @@ class Ped : public Component {
   // A gunshot or an armed enemy's hit: the amount comes off the life while the character is alive.
   void ApplyDamage(float damage);
 
-  bool alive() const { return life > 0.0f; }
+  bool alive() const override { return life > 0.0f; }
 
   static void describe(TypeBuilder<Ped>& t);
 

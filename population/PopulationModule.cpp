@@ -1,6 +1,5 @@
 #include "population/PopulationModule.h"
 
-#include "missions/MissionStatics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "population/AICarFrontCollider.h"
@@ -31,7 +30,8 @@
 namespace hc {
 
 void registerPopulationComponents(ComponentRegistry& r) {
-  r.add<Ped>("Ped");
+  registerCharacterLife(r);
+  r.add<Ped, CharacterLife>("Ped");
   r.add<AIChecking>("AIChecking");
   r.add<PedActivator>("PedActivator");
   r.add<RandomAIPed>("RandomAIPed");
@@ -55,14 +55,6 @@ void registerPopulationComponents(ComponentRegistry& r) {
   r.add<DestroyNKill>("DestroyNKill");
   r.add<CarBreakerWeapon>("CarBreakerWeapon");
   r.add<BoatTarget>("BoatTarget");
-
-  // The mission counters that deaths and pickups in the city report to.
-  auto& statics = StaticsRegistry::instance();
-  statics.add<MissionsManagerStatics>("MissionsManager.targetAchieved", &MissionsManagerStatics::targetAchieved);
-  statics.add<MissionsManagerStatics>("MissionsManager.isFailed", &MissionsManagerStatics::isFailed);
-  statics.add<GangMissionCanvasStatics>("GangMissionCanvas.achieved", &GangMissionCanvasStatics::achieved);
-  statics.add<GangMissionCanvasStatics>("GangMissionCanvas.isFailed", &GangMissionCanvasStatics::isFailed);
-  statics.add<BoatMissionCanvasStatics>("BoatMissionCanvas.achieved", &BoatMissionCanvasStatics::achieved);
 }
 
 }  // namespace hc

@@ -1,15 +1,15 @@
 #include "shell/AdCalls.h"
 
-#include "ads/AdsManager.h"
+#include "ads/contract/AdsManagerInstance.h"
 
 namespace hc {
 
 void showInterstitial(Engine& engine) {
-  if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowInterstitial();
+  if (AdsManagerApi* ads = adsManager(engine)) ads->ShowInterstitial();
 }
 
 void showRewardedVideo(Engine& engine) {
-  if (AdsManager* ads = AdsManager::instance(engine)) ads->ShowOstraRewardedvideo();
+  if (AdsManagerApi* ads = adsManager(engine)) ads->ShowOstraRewardedvideo();
 }
 
 }  // namespace hc

@@ -20,8 +20,7 @@ void registerShellComponents(ComponentRegistry& r) {
   r.add<PauseMenu>("PauseMenu");
   r.add<SetPlayerPosition>("SetPlayerPosition");
   r.add<ScreenCap>("ScreenCap");
-  StaticsRegistry::instance().add<SetPlayerPositionStatics>("SetPlayerPosition.playerLastPos",
-                                                            &SetPlayerPositionStatics::playerLastPos);
+  StaticsRegistry::instance().add<SetPlayerPositionStatics>("SetPlayerPosition");
 }
 
 }  // namespace hc

@@ -14,6 +14,8 @@
 #include "vehicles/ObjectRotation.h"
 #include "vehicles/PlayerReach.h"
 #include "vehicles/SmoothCameraAdvanced.h"
+#include "vehicles/StuntCanvas.h"
+#include "vehicles/StuntCar.h"
 #include "vehicles/UIWaypoint.h"
 #include "vehicles/WaterCollider.h"
 #include "vehicles/WaterFloat.h"
@@ -42,6 +44,9 @@ void registerVehiclesComponents(ComponentRegistry& r) {
   r.add<ObjectRotation>("ObjectRotation");
   r.add<UIWaypoint>("UIWaypoint");
   r.add<MoxWheelCamera>("MoxWheelCamera");
+  // Stunt runs.
+  r.add<StuntCar>("StuntCar");
+  r.add<StuntCanvas>("StuntCanvas");
 
   StaticsRegistry::instance().add<SmoothCameraAdvancedStatics>("SmoothCameraAdvanced.instance",
                                                                &SmoothCameraAdvancedStatics::instance);

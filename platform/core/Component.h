@@ -123,6 +123,11 @@ unsigned hooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)(Overlay&)>) h |= kHookGui;
+  using ContactHook = void (Component::*)(const Contact&);
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), ContactHook>) h |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), ContactHook>) h |= kHookTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), ContactHook>) h |= kHookTriggerExit;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), ContactHook>) h |= kHookCollisionEnter;
   return h;
 }
 }  // namespace detail

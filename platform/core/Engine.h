@@ -13,7 +13,7 @@
 //   5. update() of every component, then the systems' frame (navigation, animation, audio)
 //   6. lateUpdate() of every component, then the systems' lateFrame (cameras)
 //   7. timed routines whose wait is over, then scheduled operations that are due
-//   8. onGui() overlays
+//   8. onGui() overlays, then the engine's frame hooks (advertising SDK, audio), with or without a scene
 //   9. destructions that are due, then a requested scene load or reload
 //  10. stored settings flushed when dirty (at most once a second); input's per-frame flags cleared
 #include <cstdint>

@@ -80,12 +80,27 @@ glm::vec3 Transform::lossyScale() const {
   return localScale_;
 }
 
+// Points go up (or down) the chain one transform at a time, scale then rotation then offset: the same as the
+// product of the chain's matrices, without building or inverting any.
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  glm::vec3 p = local;
+  for (const Transform* t = this; t; t = t->parentTransform()) p = t->localPos_ + t->localRot_ * (t->localScale_ * p);
+  return p;
 }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
-  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+  const Transform* chain[64];
+  int n = 0;
+  for (const Transform* t = this; t; t = t->parentTransform()) {
+    if (n == 64) return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));  // deeper than any rig
+    chain[n++] = t;
+  }
+  glm::vec3 p = world;
+  for (int i = n - 1; i >= 0; --i) {
+    const Transform& t = *chain[i];
+    p = (glm::inverse(t.localRot_) * (p - t.localPos_)) / t.localScale_;
+  }
+  return p;
 }
 
 void Transform::setPosition(glm::vec3 p) {

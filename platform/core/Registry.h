@@ -39,12 +39,17 @@ class RefResolver {
   virtual std::string nameOf(const Object& o) const;
 };
 
-// The engine hooks a type overrides; only components with a hook are put on that hook's list.
+// The engine hooks a type overrides; only components with a hook are put on that hook's list, and contacts
+// are delivered only to components that take them.
 enum Hook : unsigned {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
   kHookGui = 1u << 3,
+  kHookTriggerEnter = 1u << 4,
+  kHookTriggerStay = 1u << 5,
+  kHookTriggerExit = 1u << 6,
+  kHookCollisionEnter = 1u << 7,
 };
 
 struct FieldDesc {

@@ -1,12 +1,19 @@
 #pragma once
 // Shared statics of the game (MissionsManager.targetAchieved, ...). They outlive scene loads for one run of
 // the application and start at their defaults in every new engine, so each test starts clean. A class keeps
-// its statics in a small struct; engine.statics<S>() gives the run's one instance.
+// its statics in a small struct; engine.statics<S>() gives the run's one instance. The struct describes its
+// fields once, as components do, and its owner's module registers it under the class's name; the console's
+// `static Class.field` and anything else that reads statics by name use that description.
 //
-//   struct MissionsManagerStatics { float targetAchieved = 0; bool isFailed = false; };
+//   struct MissionsManagerStatics {
+//     float targetAchieved = 0;
+//     bool isFailed = false;
+//     static void describe(StaticsBuilder<MissionsManagerStatics>& s) {
+//       s.field("targetAchieved", &MissionsManagerStatics::targetAchieved).field("isFailed", ...);
+//     }
+//   };
+//   StaticsRegistry::instance().add<MissionsManagerStatics>("MissionsManager");   // in the owner's module
 //   engine().statics<MissionsManagerStatics>().targetAchieved += 1;
-//
-// For the console, each static is described once by name ("MissionsManager.targetAchieved").
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Registry.h"
+// After the registry, which declares FieldCodec.
 #include "platform/core/FieldCodecs.h"
 
 namespace hc {
@@ -41,8 +50,15 @@ struct StaticDesc {
   std::function<std::string(Engine&, std::string_view, RefResolver&)> set;  // empty text on success
 };
 
+template <class S>
+class StaticsBuilder;
+
 class StaticsRegistry {
  public:
+  // Every field that S::describe names, as "className.field". Registering again is harmless.
+  template <class S>
+  void add(std::string_view className);
+  // One static by its full name ("Class.field").
   template <class S, class F>
   void add(std::string name, F S::*member);
   const StaticDesc* find(std::string_view name) const;
@@ -52,5 +68,26 @@ class StaticsRegistry {
  private:
   std::vector<StaticDesc> items_;
 };
+
+template <class S>
+class StaticsBuilder {
+ public:
+  StaticsBuilder(StaticsRegistry& registry, std::string_view className) : registry_(registry), class_(className) {}
+  template <class F>
+  StaticsBuilder& field(std::string_view name, F S::*member) {
+    registry_.add(class_ + "." + std::string(name), member);
+    return *this;
+  }
+
+ private:
+  StaticsRegistry& registry_;
+  std::string class_;
+};
+
+template <class S>
+void StaticsRegistry::add(std::string_view className) {
+  StaticsBuilder<S> b(*this, className);
+  S::describe(b);
+}
 
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Object.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
@@ -128,9 +129,24 @@ void ContactPairs::deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind ki
     }
     return e.collider.get();
   };
-  Collider* otherCollider = partOf(other, otherPart);
   Collider* selfCollider = partOf(self, selfPart);
+  Object* targets[2] = {selfCollider ? &selfCollider->object() : self.placed.get(), nullptr};
+  Object* bodyObj = self.kind == Kind::Body || self.kind == Kind::Character ? self.placed.get() : self.bodyObject.get();
+  if (bodyObj && bodyObj != targets[0]) targets[1] = bodyObj;
+  const unsigned hook = kind == EventKind::TriggerExit      ? kHookTriggerExit
+                        : kind == EventKind::CollisionEnter ? kHookCollisionEnter
+                        : stay                              ? kHookTriggerStay
+                                                            : kHookTriggerEnter;
+  // Most contacts reach nobody that takes them (colliders and bodies do not): those end here.
+  auto takes = [hook](const Object* o) {
+    if (!o || !o->activeInHierarchy()) return false;
+    for (const auto& c : o->components())
+      if (c->type().hooks & hook) return true;
+    return false;
+  };
+  if (!takes(targets[0]) && !takes(targets[1])) return;
 
+  Collider* otherCollider = partOf(other, otherPart);
   Contact contact;
   contact.other = otherCollider ? otherCollider->object().handle() : other.placed;
   contact.collider = otherCollider ? otherCollider->handleAs<Component>() : Handle<Component>();
@@ -143,15 +159,12 @@ void ContactPairs::deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind ki
     if (btRigidBody* b = ob->rigid()) vo = toGlm(b->getLinearVelocity());
   contact.relativeVelocity = vs - vo;
 
-  Object* targets[2] = {selfCollider ? &selfCollider->object() : self.placed.get(), nullptr};
-  Object* bodyObj = self.kind == Kind::Body || self.kind == Kind::Character ? self.placed.get() : self.bodyObject.get();
-  if (bodyObj && bodyObj != targets[0]) targets[1] = bodyObj;
   for (Object* o : targets) {
     if (!o || !o->activeInHierarchy()) continue;
     // By index: a callback may add components to the object.
     for (size_t i = 0; i < o->components().size(); ++i) {
       Component* c = o->components()[i].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!(c->type().hooks & hook) || !c->isActiveAndEnabled()) continue;
       switch (kind) {
         case EventKind::TriggerEnter:
           stay ? c->onTriggerStay(contact) : c->onTriggerEnter(contact);

@@ -24,24 +24,8 @@ void registerPhysicsComponents(ComponentRegistry& r) {
   r.add<CharacterController>("CharacterController");
 }
 
-bool PhysicsVelocityProbe::velocityOf(const Object& o, glm::vec3& velocity) const {
-  for (const auto& s : sources_)
-    if (s(o, velocity)) return true;
-  if (auto* rb = o.get<RigidBody>(); rb && rb->inWorld()) {
-    velocity = rb->velocity();
-    return true;
-  }
-  if (auto* cc = o.get<CharacterController>(); cc && cc->isActiveAndEnabled()) {
-    velocity = cc->velocity;
-    return true;
-  }
-  return false;
-}
-
 void installPhysics(Engine& engine) {
   engine.addSceneSystemFactory([](Scene& s) { s.addSystem(std::make_unique<PhysicsWorld>(s)); });
-  auto& probe = engine.makeService<PhysicsVelocityProbe>();
-  engine.setService<VelocityProbe>(&probe);
 }
 
 }  // namespace hc

@@ -11,7 +11,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Statics.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 #include "platform/window/InputDevices.h"
@@ -24,15 +23,6 @@ namespace hc {
 
 namespace {
 constexpr int64_t kMousePointer = -1;
-
-// Reads a shared static without naming any object.
-class NoObjects : public RefResolver {
- public:
-  Object* resolve(std::string_view, std::string& error) override {
-    error = "no objects here";
-    return nullptr;
-  }
-};
 
 ImFont* loadFont(ImGuiIO& io, const char* file, float pixels, Log& log) {
   std::filesystem::path p = std::filesystem::path(HC_FONT_DIR) / file;
@@ -267,14 +257,6 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
   }
 }
 
-bool UiLayer::inCar() {
-  // Looked up each frame (a short list of names): the registry may grow, so no pointer into it is kept.
-  const StaticDesc* d = StaticsRegistry::instance().find("GameController.isInCar");
-  if (!d) return false;
-  NoObjects none;
-  return d->get(engine_, none) == "true";
-}
-
 void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
   Input& input = engine_.input();
   if (!forPicture) {
@@ -292,7 +274,7 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
       touch_.releaseAll(input);
     }
     advertWasUp_ = ads_.fullScreenUp();
-    touch_.setLayout(inCar() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);
+    touch_.setLayout(input.driving() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);
   }
   if (Scene* s = engine_.scene())
     layout_.build(*s, size);

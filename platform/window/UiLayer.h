@@ -76,7 +76,6 @@ class UiLayer {
   bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
   glm::vec2 toScreen(int x, int y) const;
   void buildFrame(glm::vec2 size, bool forPicture, float labelScale);
-  bool inCar();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/Console.h"
+#include "platform/physics/CharacterController.h"
 #include "tests/support/TestWorld.h"
 
 using namespace hc;
@@ -188,4 +189,19 @@ TEST(Console, HelpListsEveryRowOnce) {
 
   EXPECT_EQ(last(c.run("help load")), "ok load SCENE: load a scene and run its first frame");
   EXPECT_TRUE(c.allOk());
+}
+
+TEST(Console, VelocityComesFromWhatMovesTheObject) {
+  TestWorld w;
+  Object& walker = w.object("Walker");
+  auto* mover = walker.add<CharacterController>();
+  w.object("Post");
+  w.wake(walker);
+  mover->velocity = {1, 0, 2};  // what its last Move did
+  Console c(w.engine());
+  EXPECT_EQ(last(c.run("get Walker velocity")), "ok 1 0 2");
+  mover->setEnabled(false);
+  EXPECT_EQ(last(c.run("get Walker speed")), "error \"Walker\" has no rigid body or navigation agent")
+      << "a disabled mover moves nothing";
+  EXPECT_EQ(last(c.run("get Post velocity")), "error \"Post\" has no rigid body or navigation agent");
 }

@@ -14,7 +14,7 @@
 #include "jobs/Patient.h"
 #include "jobs/Taxi.h"
 #include "jobs/TaxiManager.h"
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/navigation/NavMeshAgent.h"

@@ -90,6 +90,20 @@ TEST_F(TaxiTest, AFareFromCallToDropOffPaysTwentyAndCallsTheNextPassenger) {
   EXPECT_FLOAT_EQ(cash(), 20.0f);
 }
 
+TEST_F(TaxiTest, TrafficThroughALitDestinationLeavesItLit) {
+  street();
+  dest->setActive(true);
+  Object& van = car("Van", {0, 0, 20});
+  w.wake(van);
+  w.step();
+  park(van, {0, 0, 40});
+  w.step(3);
+  EXPECT_TRUE(dest->activeSelf()) << "only the taxi puts it out";
+  park(*taxiObj, {0, 0, 40});
+  w.step(3);
+  EXPECT_FALSE(dest->activeSelf());
+}
+
 TEST_F(TaxiTest, PickupFasterThanFiveBringsTheGameOverScreenButStillPicksUp) {
   street();
   struct Case {

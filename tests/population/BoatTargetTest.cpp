@@ -24,6 +24,7 @@ TEST_F(BoatTargetTest, CountsOnceWhenItsHitsAreTakenThenSinks) {
   b.sendMessage("ApplyDamage", Value(30.0f));
   b.sendMessage("ApplyDamage", Value(30.0f));
   EXPECT_EQ(achieved, 1) << "down once, whatever comes after";
+  EXPECT_FLOAT_EQ(missions().targetAchieved, 1.0f) << "the mission manager counts it too";
   EXPECT_EQ(b.get<AudioSource>()->playCount(), 1);
   EXPECT_FALSE(b.get<BoxCollider>()->enabled());
   w.step(45);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "missions/MissionStatics.h"
+#include "missions/contract/MissionStatics.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"

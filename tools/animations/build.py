@@ -12,7 +12,7 @@
 The rigs themselves are built by tools/scenes/rigs.py, which the scene modules use too. Clip tracks hold
 absolute values (rotations as Euler degrees, applied z, then x, then y): a limb hanging down swings
 forward with a negative x turn, the upright torso leans forward with a positive one.
-Run from anywhere: tools/animations/build.py
+Run from anywhere: tools/animations/build.py (tools/build.py runs it with every other generator)
 """
 import json
 import math
@@ -354,31 +354,40 @@ def effect_templates():
     return {"GunParticles": gun, "Blood": blood, "Spark": spark}
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, "content", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+def json_text(data):
     text = json.dumps(data, indent=1)
     # Lists of plain numbers (keys, vectors, colours) on one line each, so the files read as tables.
     text = re.sub(r"\[[-0-9.,\s]*\]", lambda m: "[" + ", ".join(m.group(0)[1:-1].split()).replace(",,", ",") + "]", text)
-    with open(path, "w") as f:
-        f.write(text + "\n")
-    print("wrote content/" + rel)
+    return text + "\n"
+
+
+def outputs():
+    """{path under content/: file text} for everything this file makes."""
+    out = {
+        "animations/clips/Character.json": {"clips": character_clips()},
+        "animations/controllers/Character.json": character_controller(),
+        "animations/clips/Car.json": {"clips": car_clips()},
+        "animations/controllers/Car.json": car_controller(),
+        "animations/clips/Menus.json": {"clips": menu_clips()},
+        "animations/controllers/PauseMenu.json": menu_controller(),
+        "animations/clips/JobMessages.json": {"clips": job_message_clips()},
+        "animations/controllers/JobMessages.json": job_message_controller(),
+        "templates/CharacterRig.json": rigs.character(),
+        "templates/CarRig.json": rigs.car(),
+        "templates/JobMessages.json": job_messages_template(),
+    }
+    for name, t in effect_templates().items():
+        out["templates/%s.json" % name] = t
+    return {rel: json_text(data) for rel, data in out.items()}
 
 
 def main():
-    write("animations/clips/Character.json", {"clips": character_clips()})
-    write("animations/controllers/Character.json", character_controller())
-    write("animations/clips/Car.json", {"clips": car_clips()})
-    write("animations/controllers/Car.json", car_controller())
-    write("animations/clips/Menus.json", {"clips": menu_clips()})
-    write("animations/controllers/PauseMenu.json", menu_controller())
-    write("animations/clips/JobMessages.json", {"clips": job_message_clips()})
-    write("animations/controllers/JobMessages.json", job_message_controller())
-    write("templates/CharacterRig.json", rigs.character())
-    write("templates/CarRig.json", rigs.car())
-    write("templates/JobMessages.json", job_messages_template())
-    for name, t in effect_templates().items():
-        write("templates/%s.json" % name, t)
+    for rel, text in outputs().items():
+        path = os.path.join(ROOT, "content", rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+        print("wrote content/" + rel)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ Templates (written by running this file: python3 tools/scenes/jobs.py):
   Passanger  a taxi fare (tagged "Passenger"): a solid capsule the taxi can hit, a trigger volume that
              notices a slow taxi, a navigation agent and the "walk"/"idle" clips
   Patient    an ambulance fare (tagged "Patient"): the same with the Character machine's "Walk"/"Idle"
+  WreckCar   a breakable car (`DestroyNKill`): smoke, flame, blast and the parts that fall off
 """
 import json
 import os
@@ -20,7 +21,12 @@ REACH = 9.0
 WALK_SPEED = 1.8
 
 
-def fare(name, tag, job, shirt, clip_player):
+def waypoint(color, size=7):
+    """A mark on the minimap while the object is out in the street (active)."""
+    return {"type": "UIWaypoint", "color": list(color), "size": size}
+
+
+def fare(name, tag, job, shirt, clip_player, mark):
     comps = [
         # The body the car touches: a solid capsule moved by the agent (no rigid body of its own).
         {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
@@ -28,20 +34,30 @@ def fare(name, tag, job, shirt, clip_player):
         {"type": "NavMeshAgent", "speed": WALK_SPEED, "acceleration": 6, "angularSpeed": 360, "radius": 0.35,
          "height": 1.8, "stoppingDistance": 0},
         {"type": job},
+        waypoint(mark, 6),
     ]
     return rigs.character(name=name, tag=tag, components=comps, shirt=shirt, clip_player=clip_player)
 
 
 def passanger():
-    return fare("Passanger", "Passenger", "Passanger", (0.95, 0.75, 0.1, 1), True)
+    return fare("Passanger", "Passenger", "Passanger", (0.95, 0.75, 0.1, 1), True, (1, 0.85, 0.1, 1))
 
 
 def patient():
-    return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False)
+    return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False, (1, 0.3, 0.25, 1))
+
+
+def wreck_template():
+    """A breakable car to drop anywhere (the demo's wreck): the car-breaking mission's car without a bar."""
+    car = breakable("WreckCar", None, 0, (0.2, 0.45, 0.75, 1), None, 500, mass=3)
+    for c in car["components"]:
+        if c["type"] == "DestroyNKill":
+            del c["ECarHealth"]
+    return car
 
 
 def templates():
-    return {"Passanger": passanger(), "Patient": patient()}
+    return {"Passanger": passanger(), "Patient": patient(), "WreckCar": wreck_template()}
 
 
 def write_templates():
@@ -56,10 +72,11 @@ def write_templates():
 # Places in "Main" (see city.py: avenues at x = 0, +-60, ...; streets at z = +-30, +-90, ...; pavements 7.5
 # from a road's middle).
 
-# The taxi rank beside the start, where fares wait at the stand on the pavement (each within reach of a
-# taxi stopped at the rank); the destinations up the avenue, so that one drive north passes them all.
-TAXI_AT = ((-4.8, 0, 4), 0)
-TAXI_PICKUPS = [(-7.5, 0, -2), (-7.5, 0, 4), (-7.5, 0, 10)]
+# The taxi rank at the east kerb beside the start, where fares wait at the stand on the pavement (each
+# within reach of a taxi stopped at the rank); the destinations up the avenue, so that one drive north
+# passes them all.
+TAXI_AT = ((4.8, 0, 2), 0)
+TAXI_PICKUPS = [(7.5, 0, -4), (7.5, 0, 2), (7.5, 0, 8)]
 TAXI_DESTINATIONS = [(0, 0, 46), (0, 0, 74), (0, 0, 104)]
 # The ambulance outside the hospital on the avenue x = 60, the drop zone across the avenue in front of it,
 # and the corner down the avenue where casualties wait.
@@ -100,7 +117,8 @@ def job_car(name, kind, at, paint, job, extra_children):
 def taxi():
     sign = {"name": "RoofSign", "position": [0, 1.62, -0.2], "components": [
         mesh(BOX, (0.7, 0.22, 0.3), (1, 0.92, 0.5, 1))]}
-    exit_pos = {"name": "PassengerExit", "position": [-2.4, 0.1, -1.0], "components": []}
+    # Set down on the kerb side, behind the door.
+    exit_pos = {"name": "PassengerExit", "position": [2.4, 0.1, -1.0], "components": []}
     job = {"type": "Taxi", "tm": "TaxiManager", "passangerExitPos": "Taxi/PassengerExit",
            "tmAnim": "JobsCanvas/JobMessages", "gameoverCanvas": "JobsGameOver"}
     return job_car("Taxi", "saloon", TAXI_AT, TAXI_YELLOW, job,
@@ -127,7 +145,7 @@ def destination(i, position):
     """A taxi destination: a trigger across the road, with a ring on the asphalt and a beam to be seen from
     afar; off until the manager lights it."""
     return {"name": "Dest%d" % (i + 1), "tag": "Dest", "active": False, "position": list(position), "components": [
-        zone((12, 4, 12)), {"type": "Destination"},
+        zone((12, 4, 12)), {"type": "Destination"}, waypoint((0.2, 0.95, 0.3, 1), 9),
         mesh(CYLINDER, (10, 0.05, 10), (0.2, 0.95, 0.3, 0.45), (0, 0.08, 0)),
         mesh(CYLINDER, (1.2, 40, 1.2), (0.2, 0.95, 0.3, 0.3), (0, 20, 0))]}
 
@@ -149,7 +167,7 @@ def hospital():
     places where patients wait."""
     x, y, z = HOSPITAL_AT
     zone_obj = {"name": "Hospital", "tag": "Hospital", "position": list(HOSPITAL_AT), "components": [
-        zone((12, 4, 10)), {"type": "Hospital", "hAnim": "JobsCanvas/JobMessages"},
+        zone((12, 4, 10)), {"type": "Hospital", "hAnim": "JobsCanvas/JobMessages"}, waypoint((1, 1, 1, 1), 9),
         mesh(BOX, (10, 0.05, 8), (1, 1, 1, 0.35), (0, 0.07, 0)),
         mesh(BOX, (6, 0.06, 1.6), CROSS_RED, (0, 0.09, 0)),
         mesh(BOX, (1.6, 0.06, 6), CROSS_RED, (0, 0.09, 0))]}
@@ -199,9 +217,7 @@ def game_over():
 
 
 def main_objects():
-    try:
-        import vehicles  # noqa: F401  (the drivable cars' builder)
-    except ImportError:
+    if not have("vehicles"):  # the drivable cars' builder
         return []
     return ([jobs_canvas(), game_over(), taxi_manager(), pickups()] +
             [destination(i, p) for i, p in enumerate(TAXI_DESTINATIONS)] +
@@ -223,16 +239,31 @@ MISSIONS = [
 ]
 
 
-def add_to_chain():
+# The missions that drive a car need the drivable cars (vehicles.py); the others only the story's scenes.
+NEEDS_CARS = {"EnemyCars", "StuntRun", "Delivery"}
+
+
+def have(module):
     try:
-        import missions
+        __import__(module)
     except ImportError:
+        return False
+    return True
+
+
+def playable(name):
+    return have("missions") and (name not in NEEDS_CARS or have("vehicles"))
+
+
+def add_to_chain():
+    if not have("missions"):
         return
+    import missions
     names = [n for n, _, _ in missions.CHAIN]
     if "CarBreaker" in names or "ThiefChase" not in names:
         return
     at = names.index("ThiefChase") + 1
-    missions.CHAIN[at:at] = MISSIONS
+    missions.CHAIN[at:at] = [m for m in MISSIONS if playable(m[0])]
 
 
 def particles(kind):
@@ -242,12 +273,12 @@ def particles(kind):
         e.update(rate=16, lifetime=2.6, speed=1.4, spread=22, startSize=0.6, endSize=2.8, gravity=-0.04, drag=0.3,
                  startColor=[0.22, 0.22, 0.22, 0.8], endColor=[0.45, 0.45, 0.45, 0])
     elif kind == "flame":
-        e.update(rate=40, lifetime=0.7, speed=2.0, spread=18, startSize=0.9, endSize=0.2, gravity=-0.1,
+        e.update(rate=60, lifetime=0.9, speed=2.4, spread=22, startSize=1.4, endSize=0.3, gravity=-0.1,
                  startColor=[1, 0.62, 0.12, 1], endColor=[0.85, 0.12, 0.03, 0])
     else:
         e.update(burst=90, rate=0, duration=0.1, lifetime=1.3, lifetimeJitter=0.3, speed=9, speedJitter=0.4,
-                 spread=180, startSize=1.4, endSize=3.2, drag=1.8, startColor=[1, 0.82, 0.35, 1],
-                 endColor=[0.25, 0.22, 0.2, 0])
+                 spread=180, startSize=1.4, endSize=3.2, drag=1.8, startColor=[1, 0.55, 0.12, 1],
+                 endColor=[0.2, 0.18, 0.17, 0])
     return e
 
 
@@ -262,7 +293,7 @@ def loose(name, position, size, color):
 
 def bar(name, label, y):
     """A car's damage bar at the top of the screen: empty while the car is whole."""
-    return {"name": name, "components": [rect((0.5, 0), (0.5, 0), (120, y), (520, 34)),
+    return {"name": name, "components": [rect((0.5, 0), (0.5, 0), (120, y), (520, 30)),
                                          {"type": "Slider", "value": 0, "minValue": -100, "maxValue": 0,
                                           "interactable": False}],
             "children": [text("Label", label, (-340, 0), (220, 40), fs=30, amin=(0, 0.5), color=(1, 0.8, 0.6, 1))]}
@@ -270,7 +301,8 @@ def bar(name, label, y):
 
 def bars_canvas(labels):
     return {"name": "CarBars", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()],
-            "children": [bar("Bar%d" % (i + 1), l, 60 + 46 * i) for i, l in enumerate(labels)]}
+            # Under the objective and the warning at the top of the screen.
+            "children": [bar("Bar%d" % (i + 1), l, 290 + 44 * i) for i, l in enumerate(labels)]}
 
 
 def wreck_car(name, position, yaw, paint, job, mass):
@@ -278,7 +310,8 @@ def wreck_car(name, position, yaw, paint, job, mass):
     sound, its effects and the parts that come off it."""
     comps = [
         {"type": "RigidBody", "mass": mass, "drag": 1.0, "angularDrag": 2.0},
-        {"type": "BoxCollider", "size": [1.8, 0.7, 4.2], "center": [0, 0.7, 0]},
+        # The body down to the street: the wheels under it are drawn, not driven.
+        {"type": "BoxCollider", "size": [1.8, 1.0, 4.2], "center": [0, 0.5, 0]},
         {"type": "BoxCollider", "size": [2.4, 1.8, 4.8], "center": [0, 0.9, 0], "isTrigger": True},
         {"type": "AudioSource", "clip": "explosion", "volume": 1.0, "spatialBlend": 0.6, "minDistance": 6},
         job,
@@ -291,20 +324,20 @@ def wreck_car(name, position, yaw, paint, job, mass):
         loose("Bonnet", (0, 1.0, 1.5), (1.7, 0.08, 1.1), paint),
         loose("Boot", (0, 1.0, -1.75), (1.7, 0.08, 0.7), paint),
     ]
-    car = rigs.car(name=name, tag="Car", position=position, rotation=(0, yaw, 0), components=comps,
+    car = rigs.car(name=name, tag="Car", position=position, rotation=(0, yaw, 0) if yaw else None, components=comps,
                    children=children, paint=paint)
     # No door clip: the doors are loose parts of the wreck.
     car["components"] = [c for c in car["components"] if c["type"] != "Animator"]
     return car
 
 
-def breakable(name, position, yaw, paint, bar_path, life):
+def breakable(name, position, yaw, paint, bar_path, life, mass=300):
     p = name + "/"
     job = {"type": "DestroyNKill", "life": life, "ECarHealth": bar_path, "smoke": p + "Smoke", "flame": p + "Flame",
            "blast": p + "Blast", "carObjects1": [p + "LeftMirror", p + "RightMirror"],
            "carObjects2": [p + "LeftDoor", p + "RightDoor"], "carObjects3": [p + "Bonnet", p + "Boot"]}
-    # Light, so that the blast's kick throws it off its wheels.
-    return wreck_car(name, position, yaw, paint, job, 8)
+    # Heavy enough to stand still under the player's blows; a light one (the demo's) jumps at the blast.
+    return wreck_car(name, position, yaw, paint, job, mass)
 
 
 def enemy_car(name, position, yaw, paint, bar_path, life):
@@ -316,12 +349,14 @@ def enemy_car(name, position, yaw, paint, bar_path, life):
 
 def car_breaker():
     import missions
-    cars = [breakable("BreakCar1", (2.8, 0, 2), 0, (0.2, 0.45, 0.75, 1), "CarBars/Bar1", 425),
-            breakable("BreakCar2", (-2.8, 0, 14), 180, (0.75, 0.3, 0.15, 1), "CarBars/Bar2", 425)]
+    # Parked side by side across the avenue ahead of the player.
+    cars = [breakable("BreakCar1", (0, 0, 2), 0, (0.2, 0.45, 0.75, 1), "CarBars/Bar1", 425),
+            breakable("BreakCar2", (6, 0, 2), 0, (0.75, 0.3, 0.15, 1), "CarBars/Bar2", 425)]
     axe = {"name": "AxeCanvas", "components": [{"type": "Canvas", "sortOrder": 3}, stretch()], "children": [
         text("Warning", "Hold the AXE to break the cars: buy it in the SHOP and select it", (0, 220), (1300, 60),
              fs=40, amin=(0.5, 0), color=(1, 0.45, 0.35, 1)),
-        button("AxeButton", "AXE", (-340, -180), (200, 140), [on("CarBreakerWeapon", "CarBreakerWeapon.Attack")],
+        # Above the HUD's HIT button.
+        button("AxeButton", "AXE", (-200, -400), (200, 140), [on("CarBreakerWeapon", "CarBreakerWeapon.Attack")],
                amin=(1, 1), color=(0.55, 0.3, 0.12, 0.95), fs=48)]}
     check = {"name": "CarBreakerWeapon", "components": [{"type": "CarBreakerWeapon", "wText": "AxeCanvas/Warning"}]}
     return missions.mission_scene("CarBreaker", "CAR BREAKER", missions.DISTRICT, 21, (0, 0, -10), 0, len(cars),
@@ -374,8 +409,8 @@ def stunt_run():
     cones = []
     for (x, _, z) in STUNT_GATES:
         cones += [traffic_cone((x - 4.6, 0, z)), traffic_cone((x + 4.6, 0, z))]
-    # Between the gates, a line of cones down the middle of the slalom.
-    cones += [traffic_cone((0, 0, 32)), traffic_cone((0, 0, 57)), traffic_cone((-0.5, 0, 82))]
+    # Between the gates, a cone on the outside of each bend of the slalom.
+    cones += [traffic_cone((-2.0, 0, 32.5)), traffic_cone((3.5, 0, 57.5)), traffic_cone((2.5, 0, 82.5))]
     intro = {"name": "StuntIntro", "components": [{"type": "Canvas", "sortOrder": 10}, stretch(),
                                                   {"type": "StuntCanvas"}], "children": [
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.45]}]},
@@ -414,17 +449,21 @@ def delivery():
                                   guides()[1:2])
 
 
-BOATS = [("GangBoat1", (58, -1.2, -150), 0), ("GangBoat2", (82, -1.2, -152), 0), ("GangBoat3", (58, -1.2, -172), 0)]
+# Moored along the west side of the east pier (x 66 to 74, from the quay at z = -140 out to -180), their
+# decks a little above the water, each with a boatsman on deck facing the pier.
+BOATS = [("GangBoat1", (64.2, -0.9, -148)), ("GangBoat2", (64.2, -0.9, -160)), ("GangBoat3", (64.2, -0.9, -172))]
 
 
 def boat_gang():
     import missions
     path = "GangCanvas/Panel/"
     boats, men = [], []
-    for i, (name, (x, y, z), yaw) in enumerate(BOATS):
-        boats.append({"template": "Boat", "name": name, "position": [x, y, z], "rotation": [0, yaw, 0]})
-        men.append({"template": "Boatsman", "name": "Boatsman%d" % (i + 1), "position": [x, 0.2, z + 0.5],
-                    "rotation": [0, -90 if x < 70 else 90, 0]})
+    for i, (name, (x, y, z)) in enumerate(BOATS):
+        # Moored: held where they lie, so that the men on deck keep their footing.
+        boats.append({"template": "Boat", "name": name, "position": [x, y, z],
+                      "set": [{"path": "", "component": "RigidBody", "isKinematic": True}]})
+        men.append({"template": "Boatsman", "name": "Boatsman%d" % (i + 1), "position": [x, y + 1.0, z + 1.2],
+                    "rotation": [0, 90, 0]})
     screen = {"name": "GangCanvas", "components": [
         {"type": "Canvas", "sortOrder": 10}, stretch(),
         {"type": "GangMissionCanvas", "canvas": "GangCanvas", "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
@@ -443,18 +482,20 @@ def boat_gang():
                                   boats + men, own_briefing=screen)
 
 
-BUOYS = [("Buoy1", (76, -1.2, -148)), ("Buoy2", (64, -1.2, -160)), ("Buoy3", (76, -1.2, -172))]
+# Off the east side of the same pier, each with a signal board at a pistol shot's height from the pier.
+BUOYS = [("Buoy1", (80, -1.2, -148)), ("Buoy2", (80, -1.2, -160)), ("Buoy3", (80, -1.2, -172))]
 
 
 def buoy(name, position):
-    """A signal buoy moored off the pier: a float and a pole with a flag at a gunshot's height from the pier."""
+    """A signal buoy moored off the pier: a float, a pole and a board facing the pier."""
     return {"name": name, "position": list(position), "components": [
-        {"type": "BoxCollider", "size": [0.8, 4.4, 0.8], "center": [0, 2.2, 0]},
+        {"type": "BoxCollider", "size": [0.4, 1.8, 3.0], "center": [0, 2.7, 0]},
         {"type": "BoatTarget"},
         {"type": "AudioSource", "clip": "splash", "volume": 1.0},
         mesh(CYLINDER, (1.4, 0.9, 1.4), (0.9, 0.15, 0.1, 1), (0, 0.45, 0)),
-        mesh(CYLINDER, (0.14, 3.6, 0.14), (0.85, 0.85, 0.85, 1), (0, 2.2, 0)),
-        mesh(BOX, (0.05, 0.7, 1.0), (1, 0.85, 0.1, 1), (0, 3.5, 0.5))]}
+        mesh(CYLINDER, (0.14, 3.6, 0.14), (0.85, 0.85, 0.85, 1), (0, 1.8, 0)),
+        mesh(BOX, (0.1, 1.6, 2.8), (1, 0.85, 0.1, 1), (0, 2.7, 0)),
+        mesh(BOX, (0.12, 0.5, 2.9), (0.9, 0.15, 0.1, 1), (0, 2.7, 0))]}
 
 
 def buoys():
@@ -482,23 +523,14 @@ SCENES = {"CarBreaker": car_breaker, "EnemyCars": enemy_cars, "StuntRun": stunt_
           "BoatGang": boat_gang, "Buoys": buoys}
 
 
-def available():
-    try:
-        import missions  # noqa: F401
-        import vehicles  # noqa: F401
-    except ImportError:
-        return False
-    return True
-
-
 def scenes():
-    return list(SCENES) if available() else []
+    return [n for n in SCENES if playable(n)]
 
 
 def scene_objects(scene):
     if scene == "Main":
         return main_objects()
-    if scene in SCENES and available():
+    if scene in SCENES and playable(scene):
         return SCENES[scene]()
     return None
 

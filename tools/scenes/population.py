@@ -1,7 +1,7 @@
 """The city's people and traffic: pedestrians, gang members, animals, traffic cars and the mission
 characters, as templates under content/templates/, and their places in the city scene.
 
-Templates (written by running this file: python3 tools/scenes/population.py):
+Templates (written by python3 tools/build.py, with all other content):
   Pedestrian       a group: the walker (tagged "Ped") with its two waypoints and, beside it, its activator
   GangMember       a group: the walker (tagged "Enemy") with SetDes and its fist, and its patrol points
   ArmedGangMember  the same with a gun
@@ -10,7 +10,7 @@ Templates (written by running this file: python3 tools/scenes/population.py):
   TempAI           the driver figure a taken car leaves behind
   Thief            a group: the thief (tagged "Ped") carrying his bag, and his patrol points
   Hostage, TimedHostage, Boatsman, RunningMan
-The scene objects (python3 tools/scenes/build.py) place pedestrians, traffic, a few gang members and dogs in
+The scene objects place pedestrians, traffic, a few gang members and dogs in
 "Main" around the streets that city.py lays out.
 """
 import json

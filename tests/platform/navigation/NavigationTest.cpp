@@ -319,6 +319,47 @@ TEST_F(NavigationTest, AgentsPassEachOtherWithoutWalkingThroughEachOther) {
   EXPECT_LT(flat(b.transform().position(), {-6, 0, 0}), 0.5f);
 }
 
+// Agents far from everything skip avoidance; it must come back in time for a head-on meeting, of walkers
+// and of fast, wide traffic cars alike, and an agent that has passed carries on straight.
+TEST_F(NavigationTest, HeadOnAgentsSteerRoundEachOtherOnceTheyComeNear) {
+  struct Case {
+    const char* what;
+    float radius, speed, acceleration, start;
+  };
+  const Case cases[] = {
+      {"walkers", 0.5f, 3.5f, 8.0f, 15.0f},
+      {"traffic cars", 1.3f, 9.0f, 6.0f, 45.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld world;
+    Object& g = world.object("Ground");
+    g.add<PlaneCollider>()->size = {120, 40};
+    world.wake(g);
+    NavMeshAgent* sides[2];
+    for (int i = 0; i < 2; ++i) {
+      Object& o = world.object(i ? "B" : "A");
+      o.transform().setPosition({i ? c.start : -c.start, 0, i ? 0.1f : 0.0f});
+      sides[i] = o.add<NavMeshAgent>();
+      sides[i]->radius = c.radius;
+      sides[i]->speed = c.speed;
+      sides[i]->acceleration = c.acceleration;
+      world.wake(o);
+    }
+    world.step();
+    sides[0]->setDestination({c.start, 0, 0});
+    sides[1]->setDestination({-c.start, 0, 0});
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 20; ++i) {
+      world.step();
+      nearest = std::min(nearest, flat(sides[0]->transform().position(), sides[1]->transform().position()));
+    }
+    EXPECT_GT(nearest, 2.0f * c.radius - 0.2f);
+    EXPECT_LT(flat(sides[0]->transform().position(), {c.start, 0, 0}), 0.5f);
+    EXPECT_LT(flat(sides[1]->transform().position(), {-c.start, 0, 0}), 0.5f);
+  }
+}
+
 TEST_F(NavigationTest, ACrowdLargerThanTheFirstOneAndAWideAgentAllWalk) {
   ground({80, 80});
   std::vector<NavMeshAgent*> crowd;

@@ -286,5 +286,20 @@ TEST_F(Layer, AFullScreenAdvertTakesEveryTapAndAFingerShowsTheTouchControls) {
   EXPECT_FLOAT_EQ(target->value, 0.0f) << "the button under the advert is not pressed";
 }
 
+TEST_F(Layer, TouchControlsDriveWhileTheGameSaysThePlayerDrives) {
+  TouchControls& touch = ui.touchControls();
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Walking);
+  w.engine().input().setDriving(true);
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Driving);
+  ASSERT_TRUE(w.load("Title"));
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Driving) << "a scene load keeps what the game set";
+  w.engine().input().setDriving(false);
+  ui.draw(kW, kH);
+  EXPECT_EQ(touch.layout(), TouchControls::Layout::Walking);
+}
+
 }  // namespace
 }  // namespace hc

@@ -1,0 +1,21 @@
+#pragma once
+// A walking character's life as other folders read it. Ped (population/) is the one that carries it; a
+// component elsewhere asks the object it sits on:
+//
+//   if (const CharacterLife* life = object().get<CharacterLife>(); life && life->alive()) ...
+//
+// Modules that read it register the type (registering again is harmless), so that it is known whichever
+// module comes first.
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace hc {
+
+class CharacterLife : public Component {
+ public:
+  virtual bool alive() const = 0;
+};
+
+inline void registerCharacterLife(ComponentRegistry& r) { r.addAbstract<CharacterLife>("CharacterLife"); }
+
+}  // namespace hc
