@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/Autopilot.h"
 #include "platform/adsdk/AdSimulation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -297,8 +298,14 @@ std::span<const Console::Command> Console::commands() {
       {"ads", "ads fill on|off | ads result finished|skipped|failed", 2, 2,
        "whether the simulated adverts fill, and how the next rewarded videos end",
        [](Console& c, const Words& w) { return c.doAds(w); }},
+      {"axis", "axis NAME VALUE", 2, 2,
+       "the named pointer axis (\"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\") reads VALUE for the next frame; "
+       "one frame runs",
+       [](Console& c, const Words& w) { return c.doAxis(w); }},
       {"call", "call OBJECT OP [ARG]", 2, kAnyWords, "call a public operation (or Component.OP) on the object",
        [](Console& c, const Words& w) { return c.doCall(w, false); }},
+      {"down", "down KEY", 1, 1, "press the key and keep it held over the frames that follow, until up KEY",
+       [](Console& c, const Words& w) { return c.doHeldKey(w); }},
       {"expect", "expect COMMAND... == VALUE", 2, kAnyWords, "run a command and compare its value (reals within 1e-4)",
        [](Console& c, const Words& w) { return c.doExpect(w); }},
       {"find", "find tag TAG | find name NAME | find component TYPE", 2, 2,
@@ -307,6 +314,9 @@ std::span<const Console::Command> Console::commands() {
       {"get", "get OBJECT PROP", 2, 2,
        "position, rotation, active, tag, name, velocity, speed or Component.field of the object",
        [](Console& c, const Words& w) { return c.doGet(w); }},
+      {"goto", "goto X Y Z [SECONDS]", 3, 4,
+       "the autopilot takes the player there on foot or in his car, as a player would (default 120 s)",
+       [](Console& c, const Words& w) { return c.doGoto(w); }},
       {"help", "help [COMMAND]", 0, 1, "every command's usage, or one command's usage and what it does",
        [](Console& c, const Words& w) { return c.doHelp(w); }},
       {"hold", "hold KEY SECONDS", 2, 2, "hold the key down while frames run for that long",
@@ -370,6 +380,8 @@ std::span<const Console::Command> Console::commands() {
        [](Console& c, const Words& w) { return c.doKey(w, true); }},
       {"touch", "touch DX DY", 2, 2, "the first finger touches and moves by DX, DY pixels; one frame runs",
        [](Console& c, const Words& w) { return c.doTouch(w); }},
+      {"up", "up KEY", 1, 1, "let go of a key held with down KEY",
+       [](Console& c, const Words& w) { return c.doHeldKey(w); }},
       {"wait", "wait SECONDS", 1, 1, "run frames for that many seconds of real time",
        [](Console& c, const Words& w) {
          int frames;
@@ -693,6 +705,54 @@ std::string Console::doExpect(const Words& w) {
   std::string actual = got == "ok" ? std::string() : got.rfind("ok ", 0) == 0 ? got.substr(3) : got;
   if (got.rfind("ok", 0) == 0 && sameValue(expected, actual)) return ok();
   return err("expected " + expected + ", got " + (actual.empty() ? "nothing" : actual));
+}
+
+std::string Console::doHeldKey(const Words& w) {
+  auto key = keyFromName(w[1]);
+  if (!key) return err("unknown key " + w[1]);
+  engine_.input().holdKey(*key, KeySource::Console, w[0] == "down");
+  return ok();
+}
+
+std::string Console::doAxis(const Words& w) {
+  const std::string& name = w[1];
+  if (name != "Mouse X" && name != "Mouse Y" && name != "Mouse ScrollWheel")
+    return err("unknown axis " + name + " (\"Mouse X\", \"Mouse Y\" or \"Mouse ScrollWheel\")");
+  float v;
+  if (!parseReal(w[2], v)) return err("not a number: " + w[2]);
+  engine_.input().addAxis(name, v);
+  runFrames(1);
+  return ok();
+}
+
+std::string Console::doGoto(const Words& w) {
+  glm::vec3 p;
+  if (!parseReal(w[1], p.x) || !parseReal(w[2], p.y) || !parseReal(w[3], p.z)) return err("goto takes three numbers");
+  float seconds = 120.0f;
+  if (w.size() == 5 && (!parseReal(w[4], seconds) || seconds < 0 || seconds * 60 > kMaxFrames))
+    return err("not a number of seconds: " + w[4]);
+  Autopilot pilot(engine_);
+  std::string why;
+  if (!pilot.begin(p, why)) return err(why);
+  // Game time runs out the trip; a frame at game speed 0 still counts its real 1/60 s, so that a paused
+  // game ends the trip rather than hanging the script.
+  double spent = 0.0;
+  int frames = 0;
+  while (!pilot.arrived()) {
+    if (spent >= seconds || frames >= kMaxFrames || engine_.quitRequested()) {
+      pilot.release();
+      float left = std::round(pilot.distanceLeft() * 10.0f) / 10.0f;
+      return err("not reached: " + realText(left) + " units left after " + std::to_string(frames) + " frames");
+    }
+    pilot.steer();
+    double before = engine_.time();
+    advanceFrame();
+    ++frames;
+    double step = engine_.time() - before;
+    spent += step > 0.0 ? step : 1.0 / 60.0;
+  }
+  pilot.release();
+  return ok(std::to_string(frames));
 }
 
 }  // namespace hc

@@ -82,6 +82,9 @@ class Console {
   std::string doStatic(const Words& w);
   std::string doAds(const Words& w);
   std::string doExpect(const Words& w);
+  std::string doHeldKey(const Words& w);  // down KEY / up KEY
+  std::string doAxis(const Words& w);
+  std::string doGoto(const Words& w);
   std::string doCall(const Words& w, bool message);
   std::string runFrames(int n);
 

@@ -30,10 +30,10 @@ float Input::axis(std::string_view name) const {
 }
 
 void Input::holdKey(Key k, KeySource source, bool on) {
-  uint8_t& h = holders_[idx(k)];
-  const uint8_t bit = static_cast<uint8_t>(1u << static_cast<unsigned>(source));
+  uint16_t& h = holders_[idx(k)];
+  const uint16_t bit = static_cast<uint16_t>(1u << static_cast<unsigned>(source));
   const bool before = h != 0;
-  h = on ? static_cast<uint8_t>(h | bit) : static_cast<uint8_t>(h & ~bit);
+  h = on ? static_cast<uint16_t>(h | bit) : static_cast<uint16_t>(h & ~bit);
   const bool after = h != 0;
   if (after && !before) pressKey(k);
   if (before && !after) releaseKey(k);

@@ -89,6 +89,8 @@ enum class KeySource : uint8_t {
   ControllerTrigger,
   ControllerButton,
   TouchControls,
+  Console,    // `down KEY` from a script or the in-game console
+  Autopilot,  // the console's `goto`
   Count
 };
 
@@ -152,9 +154,9 @@ class Input {
   };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> held_{}, down_{}, up_{};
-  std::array<uint8_t, kKeys> holders_{};  // bit per KeySource
+  std::array<uint16_t, kKeys> holders_{};  // bit per KeySource
   uint64_t framesBegun_ = 0;
-  static_assert(static_cast<size_t>(KeySource::Count) <= 8);
+  static_assert(static_cast<size_t>(KeySource::Count) <= 16);
   std::vector<KeyEvent> events_;
   std::vector<Touch> touches_;
   std::vector<FingerState> fingers_;  // queued finger updates

@@ -79,8 +79,33 @@ inline void toDt(glm::vec3 v, float* out) {
   out[2] = v.z;
 }
 
-// The filter every agent and query uses: any walkable polygon.
+// Polygon flags: every walkable polygon has kWalkFlag; roads and crossings also kRoadFlag (and all the
+// ground, where a scene marks no roads).
 constexpr unsigned short kWalkFlag = 1;
+constexpr unsigned short kRoadFlag = 2;
+
+// Area ids of the kinds of ground on the mesh, by NavAreaType (plain ground is Recast's walkable area).
+constexpr unsigned char kGroundAreaId = 63;
+inline unsigned char areaId(NavAreaType t) {
+  return t == NavAreaType::Ground ? kGroundAreaId : static_cast<unsigned char>(t);
+}
+inline unsigned short polyFlags(unsigned char area) {
+  if (area == 0) return 0;
+  const bool road = area == areaId(NavAreaType::Road) || area == areaId(NavAreaType::Crossing);
+  return static_cast<unsigned short>(kWalkFlag | (road ? kRoadFlag : 0));
+}
+// What a walker pays for a metre of open road, against one of pavement, crossing or plain ground.
+constexpr float kWalkerRoadCost = 6.0f;
+inline void setUpFilter(dtQueryFilter& f, NavQueryFilter kind) {
+  f.setExcludeFlags(0);
+  for (int a = 0; a < DT_MAX_AREAS; ++a) f.setAreaCost(a, 1.0f);
+  if (kind == NavQueryFilter::Vehicle) {
+    f.setIncludeFlags(kRoadFlag);
+  } else {
+    f.setIncludeFlags(kWalkFlag);
+    f.setAreaCost(areaId(NavAreaType::Road), kWalkerRoadCost);
+  }
+}
 
 // What the world keeps for one enabled agent: its place in the crowd and what it made of the agent's request.
 struct NavigationWorld::AgentSlot {

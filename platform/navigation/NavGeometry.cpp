@@ -47,6 +47,17 @@ uint64_t NavGeometry::hash(const NavBakeSettings& s) const {
   mix(&nt, sizeof nt);
   if (nv) mix(vertices.data(), nv * sizeof(float));
   if (nt) mix(triangles.data(), nt * sizeof(int));
+  // How the baker marks kinds of ground and flags polygons for vehicles: a bake stored by an earlier
+  // scheme is not this one.
+  const uint32_t areaFormat = 2;
+  mix(&areaFormat, sizeof areaFormat);
+  size_t na = areas.size();
+  mix(&na, sizeof na);
+  for (const NavAreaBox& a : areas) {
+    mix(&a.min, sizeof a.min);
+    mix(&a.max, sizeof a.max);
+    mix(&a.type, sizeof a.type);
+  }
   return h;
 }
 

@@ -29,7 +29,22 @@ struct NavBakeSettings {
   int maxCellsAcross = 2048;
 };
 
+// The kinds of walkable ground the mesh tells apart. Cars keep to roads (and the crossings over them);
+// walkers prefer pavements and crossings to the open road.
+enum class NavAreaType : uint8_t { Ground = 0, Road = 1, Pavement = 2, Crossing = 3 };
+
+// Which ground a path may use: walkers anywhere (the road costs them more than a pavement or a crossing),
+// vehicles on roads and crossings only.
+enum class NavQueryFilter : uint8_t { Walker = 0, Vehicle = 1 };
+
+// An upright box of ground of one kind, marked on the mesh after it is baked; later boxes win.
+struct NavAreaBox {
+  glm::vec3 min{0.0f}, max{0.0f};
+  NavAreaType type = NavAreaType::Ground;
+};
+
 struct NavGeometry {
+  std::vector<NavAreaBox> areas;
   std::vector<float> vertices;  // x, y, z per vertex
   std::vector<int> triangles;   // three vertex indexes each, counter-clockwise seen from outside
   glm::vec3 min{0.0f}, max{0.0f};

@@ -77,6 +77,7 @@ void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
   t.field("angularSpeed", &NavMeshAgent::angularSpeed).field("stoppingDistance", &NavMeshAgent::stoppingDistance);
   t.field("radius", &NavMeshAgent::radius).field("height", &NavMeshAgent::height);
   t.field("baseOffset", &NavMeshAgent::baseOffset).field("isStopped", &NavMeshAgent::isStopped);
+  t.field("queryFilter", &NavMeshAgent::queryFilter);
   t.op("setDestination", &NavMeshAgent::requestDestination);
   t.op("stop", &NavMeshAgent::stop).op("resume", &NavMeshAgent::resume).op("resetPath", &NavMeshAgent::resetPath);
   t.single();

@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/navigation/NavGeometry.h"
 
 namespace hc {
 
@@ -34,6 +35,9 @@ class NavMeshAgent : public Component {
   float baseOffset = 0.0f;
   // While set the agent stands still and keeps its path; clearing it carries on along the path.
   bool isStopped = false;
+  // Which ground its paths use: a walker's (anywhere, preferring pavements and crossings to the road) or a
+  // vehicle's (roads and crossings only).
+  NavQueryFilter queryFilter = NavQueryFilter::Walker;
 
   // Heads for the point of the mesh nearest `target`. False (and nothing changes) while the agent is
   // disabled or its object inactive.

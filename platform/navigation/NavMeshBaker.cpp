@@ -160,8 +160,16 @@ DtTileData buildTile(const NavGeometry& g, const Tiling& t, int tx, int tz, int&
     error = "could not erode the walkable area";
     return {};
   }
+  // The kinds of ground (roads, pavements, crossings) over what stayed walkable, in order.
+  for (const NavAreaBox& a : g.areas) {
+    float lo[3] = {a.min.x, a.min.y, a.min.z}, hi[3] = {a.max.x, a.max.y, a.max.z};
+    rcMarkBoxArea(&ctx, lo, hi, areaId(a.type), *chf);
+  }
+  // Recast's layer partition merges spans of different kinds of ground into one region (its polygons
+  // all come out plain ground), so ground with kinds marked on it is cut into regions by watershed.
+  const int partition = t.partition == 2 && !g.areas.empty() ? 0 : t.partition;
   bool partitioned = false;
-  switch (t.partition) {
+  switch (partition) {
     case 0:
       partitioned = rcBuildDistanceField(&ctx, *chf) &&
                     rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
@@ -194,7 +202,14 @@ DtTileData buildTile(const NavGeometry& g, const Tiling& t, int tx, int tz, int&
     return {};
   }
   if (pmesh->npolys == 0) return {};
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  // Ground where no roads are marked at all (a small scene, a level made in code) is open to vehicles too.
+  const bool roadsMarked = std::any_of(g.areas.begin(), g.areas.end(), [](const NavAreaBox& a) {
+    return a.type == NavAreaType::Road || a.type == NavAreaType::Crossing;
+  });
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    pmesh->flags[i] = polyFlags(pmesh->areas[i]);
+    if (!roadsMarked && pmesh->flags[i]) pmesh->flags[i] |= kRoadFlag;
+  }
 
   dtNavMeshCreateParams p{};
   p.verts = pmesh->verts;

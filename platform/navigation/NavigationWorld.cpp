@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/navigation/DetourBridge.h"
+#include "platform/navigation/NavArea.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -71,7 +72,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed) {
   p.separationWeight = 2.0f;
   p.updateFlags = kAgentFlags;
   p.obstacleAvoidanceType = 0;
-  p.queryFilterType = 0;
+  p.queryFilterType = static_cast<unsigned char>(a.queryFilter);
   p.userData = nullptr;
   return p;
 }
@@ -131,8 +132,7 @@ bool NavigationWorld::Impl::nearest(glm::vec3 p, glm::vec3 half, dtPolyRef& ref,
 // ---------------------------------------------------------------- the world
 
 NavigationWorld::NavigationWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {
-  impl_->filter.setIncludeFlags(kWalkFlag);
-  impl_->filter.setExcludeFlags(0);
+  setUpFilter(impl_->filter, NavQueryFilter::Walker);
 }
 
 NavigationWorld::~NavigationWorld() = default;
@@ -141,6 +141,11 @@ bool NavigationWorld::hasMesh() const { return impl_->mesh != nullptr; }
 
 NavGeometry NavigationWorld::gatherGeometry() const {
   NavGeometry g;
+  for (Object* o : scene_.findWithComponent(typeOf<NavArea>())) {
+    if (!o->activeInHierarchy()) continue;
+    for (NavArea* a : o->getAll<NavArea>())
+      if (a->isActiveAndEnabled()) g.areas.push_back(a->box());
+  }
   for (Object* o : scene_.findWithComponent(typeOf<Collider>())) {
     if (!o->activeInHierarchy() || movesByItself(*o)) continue;
     for (Collider* c : o->getAll<Collider>()) {
@@ -311,9 +316,8 @@ bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
   oa.adaptiveRings = 2;
   oa.adaptiveDepth = 2;
   c->setObstacleAvoidanceParams(0, &oa);
-  dtQueryFilter* f = c->getEditableFilter(0);
-  f->setIncludeFlags(kWalkFlag);
-  f->setExcludeFlags(0);
+  setUpFilter(*c->getEditableFilter(static_cast<int>(NavQueryFilter::Walker)), NavQueryFilter::Walker);
+  setUpFilter(*c->getEditableFilter(static_cast<int>(NavQueryFilter::Vehicle)), NavQueryFilter::Vehicle);
 
   // Whoever was in the old crowd moves over where it stood.
   std::vector<int> moving;
@@ -577,8 +581,8 @@ bool NavigationWorld::noNearerPath(const AgentSlot& s) const {
   const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
   dtPolyRef path[kMaxStraightPath];
   int n = 0;
-  dtStatus st = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, &w.filter, path,
-                                  &n, kMaxStraightPath);
+  dtStatus st = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos,
+                                  w.crowd->getFilter(ag->params.queryFilterType), path, &n, kMaxStraightPath);
   if (dtStatusFailed(st) || n == 0) return true;
   if (!dtStatusDetail(st, DT_PARTIAL_RESULT)) return false;  // it can get there after all
   return path[n - 1] == ag->corridor.getFirstPoly();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavGeometry.h"
@@ -53,6 +54,11 @@ class NavigationWorld : public SceneSystem {
 
   // The nearest point of the mesh within `halfExtents` of `p`, if any.
   std::optional<glm::vec3> closestPoint(glm::vec3 p, glm::vec3 halfExtents = {2.0f, 4.0f, 2.0f}) const;
+
+  // The corners of the shortest path over the mesh from `from` to `to` (both looked for on the mesh near
+  // them) over the ground `filter` allows, the last being the end of the path; a destination off the mesh or cut off is
+  // approached as near as the mesh allows. Empty when either end has no mesh near it.
+  std::vector<glm::vec3> findPath(glm::vec3 from, glm::vec3 to, NavQueryFilter filter = NavQueryFilter::Walker) const;
 
   // The static geometry the mesh is baked from, as it stands now.
   NavGeometry gatherGeometry() const;

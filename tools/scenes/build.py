@@ -14,6 +14,7 @@ loads stays reviewable. Each area of the game owns one module here:
   harbour.py     the harbour's boats and slipway
   missions.py    the mission chain's markers in the city, and the mission scenes
   jobs.py        the taxi and ambulance jobs, and the car and water missions
+  vehicles.py    the cars the player drives, the enter/exit button, the car camera rig, the roads' kinds
   props.py       small prop templates (cash pickup, target dummy, crate)
   hud.py         the health bar, the hit flash, the death screen and the Escape key of the city
 A module adds objects to a scene by defining `scene_objects(scene_name) -> list` (or None for scenes it
@@ -30,7 +31,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content")
 # The order in which modules add their objects to a scene.
-AREAS = ["shell", "city", "player", "population", "camera", "harbour", "missions", "jobs"]
+AREAS = ["shell", "city", "player", "population", "camera", "harbour", "missions", "jobs", "vehicles"]
 HOOKS = ("scene_objects", "scenes", "templates")
 
 

@@ -64,6 +64,14 @@ def player_life():
     return population.player_life() if population and hasattr(population, "player_life") else []
 
 
+def player_extras(kind="components"):
+    """What other areas put on the player (components, or children): the vehicles module's reach of cars,
+    when it is in the build."""
+    vehicles = sys.modules.get("vehicles")
+    hook = getattr(vehicles, "player_" + kind, None) if vehicles else None
+    return hook() if hook else []
+
+
 def plain_figure():
     """A figure of plain shapes with the rig's names, for when the character rig is not in the content."""
     return [
@@ -96,7 +104,7 @@ def player():
         {"type": "Sword", "sword": SOCKET + "/Item3/Blade"},
         {"type": "Gun", "gunPos": SOCKET + "/Muzzle"},
         {"type": "AudioSource", "clip": "gunshot", "volume": 0.8},
-    ] + player_life()
+    ] + player_life() + player_extras()
     children = [
         # The aim camera is the one camera the player carries (aim mode takes the first); the follow camera
         # ("Main Camera", tools/scenes/camera.py) follows him from outside.
@@ -104,7 +112,7 @@ def player():
          "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 1500}]},
         # The aiming ray that marks the enemy ahead.
         {"name": "GunRay", "components": [{"type": "CastGunRay"}]},
-    ]
+    ] + player_extras("children")
     try:
         import rigs
         p = rigs.character(name="Player", tag="Player", components=components, children=children,

@@ -133,7 +133,7 @@ def traffic_car():
         {"type": "RigidBody", "mass": 1200, "useGravity": False, "freezeRotation": True},
         {"type": "BoxCollider", "size": [1.8, 1.2, 4.2], "center": [0, 0.75, 0]},
         {"type": "NavMeshAgent", "speed": 9, "acceleration": 6, "angularSpeed": 140, "radius": 1.3,
-         "height": 1.7, "stoppingDistance": 0},
+         "height": 1.7, "stoppingDistance": 0, "queryFilter": 1},
         {"type": "CarAI"},
         {"type": "AIWheels", "wheels": ["TrafficCar/" + w for w in WHEELS]},
     ]
@@ -147,6 +147,15 @@ def traffic_car():
             car["children"][i] = {"name": c["name"], "position": c["position"], "components": [],
                                   "children": [tyre, spoke]}
     return car
+
+
+def takeover(car):
+    """Traffic the player can take over, when the vehicles module is in the build."""
+    try:
+        import vehicles
+    except ImportError:
+        return car
+    return vehicles.traffic_takeover(car)
 
 
 def temp_ai():
@@ -193,7 +202,7 @@ def templates():
         "GangMember": gang_member("GangMember", False),
         "ArmedGangMember": gang_member("ArmedGangMember", True),
         "Animal": animal(),
-        "TrafficCar": traffic_car(),
+        "TrafficCar": takeover(traffic_car()),
         "TempAI": temp_ai(),
         "Thief": thief(),
         "Hostage": hostage(),

@@ -291,7 +291,10 @@ TEST(AnimatedTemplates, EveryTemplateThatAnimatesHasTheLimbsItsClipsMove) {
     Object* copy = w.content().instantiate(w.scene(), name, glm::vec3(0), glm::quat(1, 0, 0, 0));
     if (!copy) continue;  // what fails to load is the content loader's test
     std::vector<Animator*> anims;
+    // A part switched off in the template (a traffic car's parked twin) loads its controller only when it
+    // is first switched on.
     std::function<void(Object&)> collect = [&](Object& o) {
+      if (!o.activeInHierarchy()) return;
       if (auto* a = o.get<Animator>()) anims.push_back(a);
       for (size_t i = 0; i < o.transform().childCount(); ++i) collect(*o.transform().child(i));
     };

@@ -1,0 +1,34 @@
+#include "vehicles/CarDashboard.h"
+
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/ui/Widgets.h"
+#include "platform/vehicle/CarCameraRig.h"
+#include "platform/vehicle/CarController.h"
+
+namespace hc {
+
+void CarDashboard::describe(TypeBuilder<CarDashboard>& t) {
+  t.field("rig", &CarDashboard::rig)
+      .field("speedText", &CarDashboard::speedText)
+      .field("engineText", &CarDashboard::engineText);
+}
+
+void CarDashboard::update() {
+  CarCameraRig* r = rig.get();
+  Object* car = r ? r->playerCar.get() : nullptr;
+  CarController* cc = car ? car->get<CarController>() : nullptr;
+  const int kmh = cc ? static_cast<int>(std::lround(std::abs(cc->speedKmh()))) : 0;
+  const int engine = cc && cc->engineRunning() ? 1 : 0;
+  if (Text* t = speedText.get(); t && kmh != shownKmh_) {
+    t->text = std::to_string(kmh) + " km/h";
+    shownKmh_ = kmh;
+  }
+  if (Text* t = engineText.get(); t && engine != shownEngine_) {
+    t->text = engine ? "ENGINE ON" : "ENGINE OFF";
+    shownEngine_ = engine;
+  }
+}
+
+}  // namespace hc
