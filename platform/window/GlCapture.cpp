@@ -38,54 +38,17 @@ GlCapture::GlCapture(std::function<glm::ivec2()> screen, std::function<void(cons
 GlCapture::~GlCapture() = default;  // the window releases the GL objects while its context is current
 
 void GlCapture::release() {
-  GLuint fbos[] = {fbo_, resolveFbo_};
-  for (GLuint f : fbos)
-    if (f) glDeleteFramebuffers(1, &f);
-  GLuint rbs[] = {color_, depth_, resolveColor_};
-  for (GLuint rb : rbs)
-    if (rb) glDeleteRenderbuffers(1, &rb);
-  fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
-  fboW_ = fboH_ = samples_ = 0;
+  target_.release();
+  askedSamples_ = 0;
 }
 
 bool GlCapture::ensureTargets(int w, int h, int samples, std::string& error) {
-  if (w == fboW_ && h == fboH_ && samples == samples_ && fbo_) return true;
-  release();
-  auto storage = [&](GLuint rb, GLenum format, int n) {
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (n > 0)
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
-    else
-      glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
-  };
-  glGenFramebuffers(1, &fbo_);
-  glGenRenderbuffers(1, &color_);
-  glGenRenderbuffers(1, &depth_);
-  storage(color_, GL_RGBA8, samples);
-  storage(depth_, GL_DEPTH24_STENCIL8, samples);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete && samples > 0) {
-    glGenFramebuffers(1, &resolveFbo_);
-    glGenRenderbuffers(1, &resolveColor_);
-    storage(resolveColor_, GL_RGBA8, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (!complete || glGetError() != GL_NO_ERROR) {
-    release();
-    error = "the graphics driver could not make an offscreen picture of " + std::to_string(w) + " x " +
-            std::to_string(h) + " pixels";
-    return false;
-  }
-  fboW_ = w;
-  fboH_ = h;
-  samples_ = samples;
-  return true;
+  if (target_.fbo() && w == target_.width() && h == target_.height() && samples == askedSamples_) return true;
+  askedSamples_ = samples;
+  if (target_.make(w, h, samples)) return true;
+  error = "the graphics driver could not make an offscreen picture of " + std::to_string(w) + " x " +
+          std::to_string(h) + " pixels";
+  return false;
 }
 
 bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::string& error) {
@@ -147,14 +110,14 @@ bool GlCapture::capture(const std::filesystem::path& file, int supersize, std::s
       const int w = std::min(tw, W - x0);
       RenderTarget target{W, H, x0, y0, w, bandH};
       target.keepShadowMap = tiles_ > 0;
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo());
       glViewport(0, 0, w, bandH);
       draw_(target);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-      if (samples_ > 0) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo());
+      if (target_.resolveFbo()) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo());
         glBlitFramebuffer(0, 0, w, bandH, 0, 0, w, bandH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo());
       }
       glReadPixels(0, 0, w, bandH, GL_RGBA, GL_UNSIGNED_BYTE, tile.data());
       ++tiles_;

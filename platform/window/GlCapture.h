@@ -10,6 +10,7 @@
 
 #include "platform/core/Screenshot.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/OffscreenTarget.h"
 
 namespace hc {
 
@@ -49,9 +50,8 @@ class GlCapture : public Screenshots {
   std::function<void(const RenderTarget&)> draw_;
   int tileW_ = 0, tileH_ = 0;
   int tiles_ = 0;
-  int fboW_ = 0, fboH_ = 0, samples_ = 0;
-  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
-  unsigned resolveFbo_ = 0, resolveColor_ = 0;  // multisampled pictures are resolved here to be read
+  OffscreenTarget target_;  // a multisampled picture is resolved into its single-sampled copy to be read
+  int askedSamples_ = 0;
 };
 
 }  // namespace hc

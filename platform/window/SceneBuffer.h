@@ -5,6 +5,8 @@
 // Blits only, from single-sampled colour where sizes differ, so OpenGL ES 3.0 runs it as desktop GL does.
 #include <epoxy/gl.h>
 
+#include "platform/window/OffscreenTarget.h"
+
 namespace hc {
 
 class SceneBuffer {
@@ -24,10 +26,8 @@ class SceneBuffer {
   int samples() const { return samples_; }
 
  private:
-  bool make(int w, int h, int samples);
-  GLuint fbo_ = 0, color_ = 0, depth_ = 0;    // drawn into
-  GLuint resolveFbo_ = 0, resolveColor_ = 0;  // the single-sampled copy of a multisampled picture
-  int w_ = 0, h_ = 0, samples_ = -1;
+  OffscreenTarget target_;
+  int w_ = 0, h_ = 0, samples_ = -1;  // what was asked for (the target may hold fewer samples)
   bool failed_ = false;
   int failedW_ = 0, failedH_ = 0, failedSamples_ = 0;
 };
