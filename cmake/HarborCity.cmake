@@ -1,7 +1,12 @@
-# hc_module(NAME SOURCES... [DEPS ...]): one static library per engine or gameplay folder.
+# hc_module(NAME SOURCES... [DEPS ...]): one library per engine or gameplay folder (static, or shared with
+# HC_SHARED_MODULES).
 function(hc_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${M_SOURCES})
+  if(HC_SHARED_MODULES)
+    add_library(${name} SHARED ${M_SOURCES})
+  else()
+    add_library(${name} STATIC ${M_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
