@@ -40,14 +40,15 @@ Routine Ambulance::nextPatientLater() {
   if (Hospital* h = hos.get()) h->GeneratePatients();
 }
 
+void Ambulance::fixedUpdate() { approach_.sample(object().get<RigidBody>()); }
+
 void Ambulance::onCollisionEnter(const Contact& c) {
   // A fare already aboard is out of reach: a car of several solid colliders meets them more than once.
   if (Object* p = jobs::taggedSide(c, "Patient"); p && p->activeInHierarchy()) pickUp(*p);
 }
 
 void Ambulance::pickUp(Object& p) {
-  const RigidBody* rb = object().get<RigidBody>();
-  if (rb && rb->speed() > kSafePickupSpeed)
+  if (approach_.at(object().get<RigidBody>()) > kSafePickupSpeed)
     if (Object* over = gameoverCanvas.get()) over->setActive(true);
   if (Animator* a = hosAnim.get()) a->Play("SeatedAmb");
   patient = p.handle();

@@ -2,6 +2,7 @@
 // The ambulance: the taxi's twin with one fixed destination. It picks up a patient it touches (faster than
 // 5 units/s brings up the game-over screen), and driving into the hospital's drop zone pays 20 and calls the
 // next patient two seconds later.
+#include "jobs/ApproachSpeed.h"
 #include "jobs/ZoneContacts.h"
 #include "platform/core/Component.h"
 
@@ -26,6 +27,7 @@ class Ambulance : public Component {
   void StartMission();
   void delay();  // the next patient, two seconds from now
 
+  void fixedUpdate() override;
   void onCollisionEnter(const Contact& c) override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
@@ -39,6 +41,7 @@ class Ambulance : public Component {
   void pickUp(Object& p);
   void dropOff();
   jobs::ZoneContacts zones_;
+  jobs::ApproachSpeed approach_;
 };
 
 }  // namespace hc

@@ -32,10 +32,7 @@ Routine Taxi::nextPassengerLater() {
   if (TaxiManager* m = tm.get()) m->GeneratePassangers();
 }
 
-float Taxi::speed() const {
-  const RigidBody* rb = object().get<RigidBody>();
-  return rb ? rb->speed() : 0.0f;
-}
+void Taxi::fixedUpdate() { approach_.sample(object().get<RigidBody>()); }
 
 void Taxi::onCollisionEnter(const Contact& c) {
   // A fare already aboard is out of reach: a car of several solid colliders meets them more than once.
@@ -44,7 +41,7 @@ void Taxi::onCollisionEnter(const Contact& c) {
 
 void Taxi::pickUp(Object& p) {
   log().info(p.name());
-  if (speed() > kSafePickupSpeed)
+  if (approach_.at(object().get<RigidBody>()) > kSafePickupSpeed)
     if (Object* over = gameoverCanvas.get()) over->setActive(true);
   if (TaxiManager* m = tm.get()) m->GenerateDest();
   if (Animator* a = tmAnim.get()) a->Play("SeatedAmb");

@@ -3,6 +3,7 @@
 // lit destination. Picking a passenger up faster than 5 units/s brings up the game-over screen. With a
 // `PickNDrop` beside it (story missions) each drop-off counts one mission target instead of calling the
 // next passenger.
+#include "jobs/ApproachSpeed.h"
 #include "jobs/ZoneContacts.h"
 #include "platform/core/Component.h"
 
@@ -26,6 +27,7 @@ class Taxi : public Component {
   void StartMission();
   void delay();  // the next passenger, two seconds from now
 
+  void fixedUpdate() override;
   void onCollisionEnter(const Contact& c) override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
@@ -38,7 +40,7 @@ class Taxi : public Component {
   void pickUp(Object& p);
   void dropOff();
   jobs::ZoneContacts zones_;
-  float speed() const;
+  jobs::ApproachSpeed approach_;
 };
 
 }  // namespace hc

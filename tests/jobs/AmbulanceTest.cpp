@@ -86,16 +86,21 @@ TEST_F(AmbulanceTest, AFareFromCallToTheHospitalPaysTwentyAndCallsTheNextPatient
 TEST_F(AmbulanceTest, PickupFasterThanFiveBringsTheGameOverScreenButStillPicksUp) {
   street();
   struct Case {
-    float speed;
+    float speed;      // before the step
+    float atContact;  // when the contact is delivered
     bool gameOver;
   };
-  for (Case c : {Case{5.0f, false}, Case{5.05f, true}}) {
+  // The speed the car came in at counts: a fare's body stops the car in the step that reports the hit.
+  for (Case c : {Case{5.0f, 5.0f, false}, Case{5.05f, 5.05f, true}, Case{12.0f, 12.0f, true}, Case{8.0f, 1.0f, true},
+                 Case{0.0f, 5.05f, true}}) {
     SCOPED_TRACE(c.speed);
     over->setActive(false);
     hospital->GeneratePatients();
     w.step();
     Object& p = *waiting();
     drive(*ambObj, {0, 0, c.speed});
+    w.step();
+    drive(*ambObj, {0, 0, c.atContact});
     amb->onCollisionEnter(touchFrom(p));
     EXPECT_EQ(over->activeSelf(), c.gameOver);
     EXPECT_FALSE(p.activeSelf());

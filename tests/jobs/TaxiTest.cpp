@@ -107,10 +107,13 @@ TEST_F(TaxiTest, TrafficThroughALitDestinationLeavesItLit) {
 TEST_F(TaxiTest, PickupFasterThanFiveBringsTheGameOverScreenButStillPicksUp) {
   street();
   struct Case {
-    float speed;
+    float speed;      // before the step
+    float atContact;  // when the contact is delivered
     bool gameOver;
   };
-  for (Case c : {Case{5.0f, false}, Case{5.05f, true}, Case{12.0f, true}}) {
+  // The speed the car came in at counts: a fare's body stops the car in the step that reports the hit.
+  for (Case c : {Case{5.0f, 5.0f, false}, Case{5.05f, 5.05f, true}, Case{12.0f, 12.0f, true}, Case{8.0f, 1.0f, true},
+                 Case{0.0f, 5.05f, true}}) {
     SCOPED_TRACE(c.speed);
     over->setActive(false);
     dest->setActive(false);
@@ -118,6 +121,8 @@ TEST_F(TaxiTest, PickupFasterThanFiveBringsTheGameOverScreenButStillPicksUp) {
     w.step();
     Object& p = *waiting();
     drive(*taxiObj, {0, 0, c.speed});
+    w.step();
+    drive(*taxiObj, {0, 0, c.atContact});
     taxi->onCollisionEnter(touchFrom(p));
     EXPECT_EQ(over->activeSelf(), c.gameOver);
     EXPECT_FALSE(p.activeSelf());
