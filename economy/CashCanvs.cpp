@@ -1,6 +1,6 @@
 #include "economy/CashCanvs.h"
 
-#include "economy/GeneralNumber.h"
+#include "economy/contract/CashFormat.h"
 #include "platform/core/Settings.h"
 
 namespace hc {

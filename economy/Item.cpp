@@ -1,6 +1,6 @@
 #include "economy/Item.h"
 
-#include "economy/GeneralNumber.h"
+#include "economy/contract/CashFormat.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"

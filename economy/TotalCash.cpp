@@ -1,6 +1,6 @@
 #include "economy/TotalCash.h"
 
-#include "economy/GeneralNumber.h"
+#include "economy/contract/CashFormat.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
@@ -17,7 +17,7 @@ void TotalCash::start() {
 void TotalCash::update() {
   float cash = settings().getFloat("TotalCash");
   if (Text* t = cashText.get(); t && (shownOn_ != cashText || cash != shown_)) {
-    t->text = "Cash: " + generalNumber(cash);
+    t->text = cashLine(cash);
     shown_ = cash;
     shownOn_ = cashText;
   }

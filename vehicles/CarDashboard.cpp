@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "economy/contract/CashFormat.h"
 #include "platform/core/Object.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/CarCameraRig.h"
 #include "platform/vehicle/CarController.h"
@@ -12,7 +14,8 @@ namespace hc {
 void CarDashboard::describe(TypeBuilder<CarDashboard>& t) {
   t.field("rig", &CarDashboard::rig)
       .field("speedText", &CarDashboard::speedText)
-      .field("engineText", &CarDashboard::engineText);
+      .field("engineText", &CarDashboard::engineText)
+      .field("cashText", &CarDashboard::cashText);
 }
 
 void CarDashboard::update() {
@@ -28,6 +31,12 @@ void CarDashboard::update() {
   if (Text* t = engineText.get(); t && engine != shownEngine_) {
     t->text = engine ? "ENGINE ON" : "ENGINE OFF";
     shownEngine_ = engine;
+  }
+  const float cash = settings().getFloat("TotalCash");
+  if (Text* t = cashText.get(); t && (!cashShown_ || cash != shownCash_)) {
+    t->text = cashLine(cash);
+    shownCash_ = cash;
+    cashShown_ = true;
   }
 }
 

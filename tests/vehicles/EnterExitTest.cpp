@@ -137,6 +137,24 @@ TEST_F(EnterExitTest, CanvasesSwitchWithOrWithoutACombatCanvas) {
   EXPECT_TRUE(shown("GameController/playerCCanvas"));
 }
 
+// The HUD's cash goes with the on-foot controls, so the dashboard shows the cash while driving: a fare paid
+// at the wheel shows at once, and the text is written again only when the cash changes.
+TEST_F(EnterExitTest, TheDashboardShowsTheCashWhileDriving) {
+  find("GameController").get<GameController>()->EnterExitVehicle(true);
+  Text* cash = find("GameController/MoxCanvas/CashText").get<Text>();
+  ASSERT_NE(cash, nullptr);
+  w.engine().settings().setFloat("TotalCash", 320.0f);
+  w.step();
+  EXPECT_EQ(cash->text, "Cash: 320");
+  cash->text = "unchanged";
+  w.step();
+  EXPECT_EQ(cash->text, "unchanged");
+  w.engine().settings().setFloat("TotalCash", 340.0f);
+  w.step();
+  EXPECT_EQ(cash->text, "Cash: 340");
+  EXPECT_EQ(find("HUD/CashText").get<Text>()->text, "Cash: 340") << "the same line as on foot";
+}
+
 // Key E beside a traffic car asks it for "Action", which it does not have: the car stays, yet the canvases
 // go to driving and the flag is set. The button beside the same car takes it over.
 TEST_F(EnterExitTest, KeyEBesideATrafficCarSwitchesCanvasesButTakesNothingOver) {

@@ -159,8 +159,11 @@ def game_controller():
     mox = {"name": "MoxCanvas", "components": [{"type": "Canvas", "sortOrder": 1}, stretch(),
                                                {"type": "CarDashboard", "rig": "MoxMainCamera",
                                                 "speedText": "GameController/MoxCanvas/Speed",
-                                                "engineText": "GameController/MoxCanvas/Engine"}],
+                                                "engineText": "GameController/MoxCanvas/Engine",
+                                               "cashText": "GameController/MoxCanvas/CashText"}],
            "children": [
+               # Where the HUD shows the cash on foot: a fare pays at the wheel.
+               text("CashText", "Cash: 0", (190, 60), (340, 70), fs=48, amin=(0, 0), color=(0.45, 1, 0.45, 1)),
                text("Speed", "0 km/h", (-200, -150), (360, 90), fs=64, amin=(1, 1), color=(1, 1, 1, 1)),
                text("Engine", "ENGINE OFF", (-200, -80), (360, 50), fs=34, amin=(1, 1), color=(1, 0.8, 0.3, 1)),
            ]}
