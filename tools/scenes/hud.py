@@ -1,5 +1,6 @@
 """The player's life on the city's screen: the health bar under the cash, the red flash of a hit, and the
-death screen that comes up when the player dies (Restart, or back to the title)."""
+death screen that comes up when the player dies (Restart, or back to the title). Mission scenes get the
+health bar, the flash and the Escape key too (their own failed screen stands for the death screen)."""
 from ui import *
 
 # The canvases of play that go when the player dies, so that nothing on screen answers but the death panel.
@@ -36,17 +37,29 @@ def death_canvas():
                    color=GREY, clicks=False)]}]}
 
 
-def back_key():
-    """Escape (a controller's Start) backs out of the topmost panel, else pauses the game."""
-    ways_back = [("ShopCanvas/ShopPanel", "ShopCanvas/ShopPanel/CloseButton"),
-                 ("BulletCanvas/Panel", "BulletCanvas/Panel/CloseButton"),
-                 ("ShopCanvas/AdOffer", "ShopCanvas/AdOffer/NoButton"),
-                 ("PauseCanvas/PausePanel", "PauseCanvas/PausePanel/ResumeButton")]
-    # Panels with no way back by Escape: the start overlay and the death screen want a real choice.
-    no_way_back = ["StartCanvas", "DeathCanvas/DeathPanel"]
+WAYS_BACK = [("ShopCanvas/ShopPanel", "ShopCanvas/ShopPanel/CloseButton"),
+             ("BulletCanvas/Panel", "BulletCanvas/Panel/CloseButton"),
+             ("ShopCanvas/AdOffer", "ShopCanvas/AdOffer/NoButton"),
+             ("PauseCanvas/PausePanel", "PauseCanvas/PausePanel/ResumeButton")]
+# A mission's screens that want a real choice: its briefings, its result screens, the jobs' game over.
+MISSION_CHOICES = ["BriefingCanvas", "GangCanvas", "BoatCanvas", "StuntIntro", "JobsGameOver", "LevelCompleted",
+                   "LevelFailed"]
+
+
+def back_key(ways_back=WAYS_BACK, no_way_back=("StartCanvas", "DeathCanvas/DeathPanel")):
+    """Escape (a controller's Start) backs out of the topmost panel, else pauses the game. Panels with no way
+    back by Escape (in the city the start overlay and the death screen) keep it from doing anything."""
+    no_way_back = list(no_way_back)
     return {"name": "BackKey", "components": [{
         "type": "BackKey", "panels": [p for p, _ in ways_back] + no_way_back, "buttons": [b for _, b in ways_back],
         "otherwise": "PauseCanvas/PauseButton"}]}
+
+
+def mission_objects(present):
+    """The health bar, the flash and the Escape key for a mission scene whose root objects are `present`."""
+    root = lambda path: path.split("/")[0] in present
+    ways_back = [(p, b) for p, b in WAYS_BACK if root(p)]
+    return [health_hud(), back_key(ways_back, [n for n in MISSION_CHOICES if n in present])]
 
 
 def scene_objects(scene):

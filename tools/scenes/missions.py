@@ -253,8 +253,13 @@ def objective_of(name):
 
 def mission_scene(name, title, grid, seed, start, yaw, total, people, own_briefing=None):
     objective = objective_of(name)
-    return (shell_objects() + district(grid, seed) + the_player(start, yaw) + manager(total) +
-            [objective_strip(objective), own_briefing or briefing(title, objective)] + people)
+    objects = (shell_objects() + district(grid, seed) + the_player(start, yaw) + manager(total) +
+               [objective_strip(objective), own_briefing or briefing(title, objective)] + people)
+    try:
+        import hud
+    except ImportError:
+        return objects
+    return objects + hud.mission_objects({o.get("name") for o in objects})
 
 
 def placed(template, name, position, yaw=0, sets=None):
