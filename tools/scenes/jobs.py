@@ -292,10 +292,11 @@ def loose(name, position, size, color):
 
 
 def bar(name, label, y):
-    """A car's damage bar at the top of the screen: empty while the car is whole."""
+    """A car's damage bar at the top of the screen: empty while the car is whole, full when it is wrecked."""
     return {"name": name, "components": [rect((0.5, 0), (0.5, 0), (120, y), (520, 30)),
-                                         {"type": "Slider", "value": 0, "minValue": -100, "maxValue": 0,
-                                          "interactable": False}],
+                                         {"type": "Slider", "value": -100, "minValue": -100, "maxValue": 0,
+                                          "interactable": False, "handle": False,
+                                          "fillColor": [1, 0.45, 0.1, 1]}],
             "children": [text("Label", label, (-340, 0), (220, 40), fs=30, amin=(0, 0.5), color=(1, 0.8, 0.6, 1))]}
 
 
