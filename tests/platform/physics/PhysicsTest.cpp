@@ -111,6 +111,56 @@ TEST_F(PhysicsTest, DragFollowsItsLaw) {
   }
 }
 
+// A field written on a body already in the world takes effect at the next step, like a setter; a body
+// nobody touched keeps going as it was.
+TEST_F(PhysicsTest, FieldWritesOnABodyInTheWorldTakeEffectAtTheNextStep) {
+  struct Case {
+    const char* field;
+    std::function<void(RigidBody&)> write;
+    std::function<void(RigidBody&, Object&, glm::vec3 before)> check;
+  };
+  const std::vector<Case> cases = {
+      {"useGravity", [](RigidBody& rb) { rb.useGravity = false; },
+       [](RigidBody& rb, Object&, glm::vec3) { EXPECT_NEAR(rb.velocity().y, 0.0f, 1e-4f); }},
+      {"isKinematic", [](RigidBody& rb) { rb.isKinematic = true; },
+       [](RigidBody&, Object& o, glm::vec3 before) {
+         EXPECT_NEAR(glm::length(o.transform().position() - before), 0, 1e-4f);
+       }},
+      {"drag", [](RigidBody& rb) { rb.drag = 50.0f; },
+       [](RigidBody& rb, Object&, glm::vec3) { EXPECT_LT(glm::length(rb.velocity()), 1.0f); }},
+      {"mass", [](RigidBody& rb) { rb.mass = 4.0f; },
+       [](RigidBody& rb, Object&, glm::vec3) {
+         glm::vec3 v = rb.velocity();
+         rb.addForce({1, 0, 0}, ForceMode::Impulse);
+         EXPECT_NEAR(rb.velocity().x - v.x, 0.25f, 1e-3f);
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TestWorld tw;
+    Object& o = tw.scene().create("Body", nullptr, false);
+    o.transform().setPosition({0, 50, 0});
+    o.add<SphereCollider>();
+    auto* rb = o.add<RigidBody>();
+    Object& still = tw.scene().create("Still", nullptr, false);
+    still.transform().setPosition({10, 50, 0});
+    still.add<SphereCollider>();
+    still.add<RigidBody>()->useGravity = false;
+    tw.wake(o);
+    tw.wake(still);
+    PhysicsWorld& world = *tw.scene().system<PhysicsWorld>();
+    for (int i = 0; i < 10; ++i) world.fixedStep(0.02f);
+    rb->setVelocity({0, 0, 0});
+    c.write(*rb);
+    world.fixedStep(0.02f);
+    glm::vec3 before = o.transform().position();
+    rb->setVelocity({0, 0, 2});  // ignored by a kinematic body
+    for (int i = 0; i < 5; ++i) world.fixedStep(0.02f);
+    SCOPED_TRACE(c.field);
+    c.check(*rb, o, before);
+    EXPECT_EQ(still.transform().position(), glm::vec3(10, 50, 0));
+  }
+}
+
 TEST_F(PhysicsTest, ForceModes) {
   // Mass 2, one step of 0.02 s, no gravity: how much velocity each mode gives a push of 10.
   struct Case {
