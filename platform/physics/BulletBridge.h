@@ -62,8 +62,6 @@ struct PhysicsEntry {
   uint32_t ownerBody = 0;  // id of the body or character entry that carries it (0: none)
   Kind kind = Kind::Static;
   bool removed = false;
-  // Body state mirrored from the component so that field writes take effect at the next step.
-  bool kinematic = false, gravity = true, frozenRotation = false;
   // Its side of trigger contacts (part -1), worked out when first needed after its parts changed.
   uint32_t sideMade = 0, sideVersion = 1;
   ContactSide side;
@@ -71,7 +69,9 @@ struct PhysicsEntry {
   ObjectHandle placed;                        // the object whose transform places the entry
   uint64_t syncedVersion = ~0ull;             // transform version last written to or read from Bullet
   Handle<RigidBody> body;                     // Body entries, and triggers riding on a body
+  // Body state mirrored from the component so that field writes take effect at the next step.
   float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
+  bool kinematic = false, gravity = true, frozenRotation = false;
 
   ObjectHandle bodyObject;    // the object of the rigid body it belongs to (none when static)
   Handle<Collider> collider;  // Static and Trigger entries: their one collider
