@@ -27,69 +27,41 @@ class CharacterController;
 // character mover's capsule.
 struct PhysicsEntry {
   enum class Kind : uint8_t { Body, Static, Trigger, Character };
-  struct Part {
-    Handle<Collider> collider;
-    ObjectHandle object;  // the collider's object
-  };
-  // The collider a contact or a hit names on this side, and its object: the compound part `part` of a body
-  // (else its first part still alive), or the entry's own collider. Reads no component.
-  struct Named {
-    ObjectHandle object;
-    Handle<Collider> collider;
-  };
-  // An object a contact reaches on this side, and which of its components take contacts: right while the
-  // object's list of components still has `count` of them ending with `last` (components are only ever
-  // added at the end of the list, each with a handle of its own).
-  struct Reached {
-    Object* object = nullptr;
-    uint32_t count = 0;
-    uint32_t takers = 0;  // bit i: component i takes some contact (up to 32 components)
-    SlotId last{};
-  };
-  // What a contact needs of this side: the objects it reaches (the collider's object, and the body's object
-  // when the collider sits on its child) and what the other side is told of it. It holds the objects
-  // themselves, which is safe: an object is freed only after its colliders and bodies left the world (their
-  // entries go at once; a part of a body leaves at the next step's flush, before any contact is delivered,
-  // and that changes the body's `sideVersion`).
-  struct ContactSide {
-    Reached reached[2];
-    Named named;
-    ObjectHandle body;
-    const btRigidBody* moving = nullptr;  // the body whose velocity it has
-  };
-  // What every step reads comes first: what contact delivery reads of it, then what the sync reads.
   uint32_t id = 0;
-  uint32_t ownerBody = 0;  // id of the body or character entry that carries it (0: none)
   Kind kind = Kind::Static;
-  bool removed = false;
-  // Its side of trigger contacts (part -1), worked out when first needed after its parts changed.
-  uint32_t sideMade = 0, sideVersion = 1;
-  ContactSide side;
+  uint32_t sideVersion = 1;  // grows when its parts change, so that its kept side of contacts is made again
+  PhysicsWorld::Impl* world = nullptr;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
-  ObjectHandle placed;                        // the object whose transform places the entry
-  uint64_t syncedVersion = ~0ull;             // transform version last written to or read from Bullet
-  Handle<RigidBody> body;                     // Body entries, and triggers riding on a body
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // compound parts
+  ObjectHandle placed;                                         // the object whose transform places the entry
+  ObjectHandle bodyObject;    // the object of the rigid body it belongs to (none when static)
+  Handle<RigidBody> body;     // Body entries, and triggers riding on a body
+  Handle<Collider> collider;  // Static and Trigger entries: their one collider
+  Handle<CharacterController> character;
+  std::vector<Handle<Collider>> parts;  // Body entries: compound child index -> collider
+  uint32_t ownerBody = 0;               // id of the body or character entry that carries it (0: none)
+  ObjectHandle root;                    // the object of that carrier (or its own): pairs of one root never form
+  size_t listIndex = 0;                 // its place in the world's bodies / statics / characters list
+  bool removed = false;
+  glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
+  uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
+  bool shapeDirty = false;
+  bool awakeForStep = false;  // a static awake for the coming step (it joined or moved)
   // Body state mirrored from the component so that field writes take effect at the next step.
   float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
   bool kinematic = false, gravity = true, frozenRotation = false;
-
-  ObjectHandle bodyObject;    // the object of the rigid body it belongs to (none when static)
-  Handle<Collider> collider;  // Static and Trigger entries: their one collider
-  std::vector<Part> parts;    // Body entries: compound child index -> collider
-  PhysicsWorld::Impl* world = nullptr;
-  std::unique_ptr<btCollisionShape> shape;
-  std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // compound parts
-  Handle<CharacterController> character;
-  ObjectHandle root;             // the object of its carrier (or its own): pairs of one root never form
-  size_t listIndex = 0;          // its place in the world's bodies / statics / characters list
-  glm::vec3 centerOffset{0.0f};  // Static/Trigger: offset of the shape from the object, in its axes (scaled)
-  bool shapeDirty = false;
-  bool awakeForStep = false;  // a static awake for the coming step (it joined or moved)
   // The contact pairs it is in (keys of the world's pair tables) and the entries riding on it, so that its
   // removal touches only its own.
   std::vector<uint64_t> pairKeys;
   std::vector<uint32_t> riders;
 
+  // The collider a contact names on this side, and its object: the compound part `part` of a body (else its
+  // first part still alive), or the entry's own collider.
+  struct Named {
+    ObjectHandle object;
+    Handle<Collider> collider;
+  };
   Named named(int part) const;
 
   bool isStaticKind() const { return kind == Kind::Static || (kind == Kind::Trigger && ownerBody == 0); }
@@ -155,10 +127,36 @@ class ContactPairs {
   };
   std::vector<Due> due_;
 
-  using Side = PhysicsEntry::ContactSide;
+  // An object a contact reaches on one side, and which of its components take contacts: right while the
+  // object's list of components still has `count` of them ending with `last` (components are only ever
+  // added at the end of the list, each with a handle of its own).
+  struct Reached {
+    Object* object = nullptr;
+    uint32_t count = 0;
+    uint32_t takers = 0;  // bit i: component i takes some contact (up to 32 components)
+    SlotId last{};
+  };
+  // What a contact needs of one side: the objects it reaches (the collider's object, and the body's object
+  // when the collider sits on its child) and what the other side is told of it. It holds the objects
+  // themselves, which is safe: an object is freed only after its colliders and bodies left the world (their
+  // entries go at once; a part of a body leaves at the next step's flush, before any contact is delivered,
+  // and that changes the body's `sideVersion`).
+  struct Side {
+    Reached reached[2];
+    PhysicsEntry::Named named;
+    ObjectHandle body;
+    const btRigidBody* moving = nullptr;  // the body whose velocity it has
+  };
+  // Each entry's side of trigger contacts (part -1), kept by its slot until its parts change; apart from the
+  // entries so that they stay small.
+  struct Kept {
+    uint32_t id = 0, made = 0;  // the entry and its `sideVersion` it was made for
+    Side side;
+  };
+  std::vector<Kept> kept_;
   Side sideOf(const PhysicsEntry& e, int part) const;  // worked out now
-  const Side& triggerSide(PhysicsEntry& e);            // kept in the entry
-  static void look(PhysicsEntry::Reached& r);
+  const Side& triggerSide(const PhysicsEntry& e);      // kept (kept_ is as long as the entries)
+  static void look(Reached& r);
   // Delivers to the components of `self` that take `hook`; `keep` (when not 0) is the entry whose kept side
   // `self` is, told what was seen of its objects' components.
   void deliver(const Side& self, const Side& other, unsigned hook, glm::vec3 point, uint32_t keep);

@@ -25,13 +25,12 @@ uint32_t otherOf(uint64_t key, uint32_t id) {
 
 PhysicsEntry::Named PhysicsEntry::named(int part) const {
   if (kind == Kind::Body) {
-    if (part >= 0 && static_cast<size_t>(part) < parts.size() && parts[static_cast<size_t>(part)].collider.get())
-      return {parts[static_cast<size_t>(part)].object, parts[static_cast<size_t>(part)].collider};
-    for (const Part& p : parts)
-      if (p.collider.get()) return {p.object, p.collider};
-    return {placed, {}};
+    const Collider* c =
+        part >= 0 && static_cast<size_t>(part) < parts.size() ? parts[static_cast<size_t>(part)].get() : nullptr;
+    for (size_t i = 0; !c && i < parts.size(); ++i) c = parts[i].get();
+    return c ? Named{c->object().handle(), c->handleAs<Collider>()} : Named{placed, {}};
   }
-  if (collider.get()) return {placed, collider};
+  if (const Collider* c = collider.get()) return {c->object().handle(), collider};
   return {placed, {}};
 }
 
@@ -129,7 +128,7 @@ void ContactPairs::forget(PhysicsEntry& e, bool deliverExits) {
       deliver(sideOf(*other, -1), sideOf(e, -1), kHookTriggerExit, glm::vec3(0.0f), 0);
 }
 
-void ContactPairs::look(PhysicsEntry::Reached& r) {
+void ContactPairs::look(Reached& r) {
   constexpr unsigned kContactHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter;
   const auto& components = r.object->components();
   r.count = static_cast<uint32_t>(components.size());
@@ -146,7 +145,7 @@ ContactPairs::Side ContactPairs::sideOf(const PhysicsEntry& e, int part) const {
   s.body = carrier ? e.placed : e.bodyObject;
   s.reached[0].object = s.named.object.get();
   if (Object* bodyObj = s.body.get(); bodyObj != s.reached[0].object) s.reached[1].object = bodyObj;
-  for (PhysicsEntry::Reached& r : s.reached)
+  for (Reached& r : s.reached)
     if (r.object) look(r);
   if (e.ownerBody == e.id)
     s.moving = e.rigid();
@@ -155,19 +154,21 @@ ContactPairs::Side ContactPairs::sideOf(const PhysicsEntry& e, int part) const {
   return s;
 }
 
-const ContactPairs::Side& ContactPairs::triggerSide(PhysicsEntry& e) {
-  if (e.sideMade != e.sideVersion) {
-    e.side = sideOf(e, -1);
-    e.sideMade = e.sideVersion;
+const ContactPairs::Side& ContactPairs::triggerSide(const PhysicsEntry& e) {
+  Kept& k = kept_[e.id & PhysicsWorld::Impl::kSlotMask];
+  if (k.id != e.id || k.made != e.sideVersion) {
+    k.side = sideOf(e, -1);
+    k.id = e.id;
+    k.made = e.sideVersion;
   }
-  return e.side;
+  return k.side;
 }
 
 void ContactPairs::deliver(const Side& self, const Side& other, unsigned hook, glm::vec3 point, uint32_t keep) {
   // Callbacks may remove either entry (and the side kept in it): what the loop needs of this side is copied
   // first, and the other side is read only to make up the contact, for the first component that takes it
   // and before it is called (most contacts reach nobody that takes them: colliders and bodies do not).
-  PhysicsEntry::Reached reached[2] = {self.reached[0], self.reached[1]};
+  Reached reached[2] = {self.reached[0], self.reached[1]};
   const btRigidBody* moving = self.moving;
   Contact contact;
   bool made = false;
@@ -201,14 +202,15 @@ void ContactPairs::deliver(const Side& self, const Side& other, unsigned hook, g
     }
   };
   for (int k = 0; k < 2; ++k) {
-    PhysicsEntry::Reached& r = reached[k];
+    Reached& r = reached[k];
     Object* o = r.object;
     if (!o || !o->activeInHierarchy()) continue;
     const auto& components = o->components();
     const bool same = components.size() == r.count && (r.count == 0 || components.back()->handle().id() == r.last);
     if (!same) {
       look(r);
-      if (PhysicsEntry* kept = keep ? world_.find(keep) : nullptr) kept->side.reached[k] = r;
+      const uint32_t slot = keep & PhysicsWorld::Impl::kSlotMask;
+      if (keep && slot < kept_.size() && kept_[slot].id == keep) kept_[slot].side.reached[k] = r;
     }
     // In the object's order: the components that take contacts, then any a callback adds meanwhile (by
     // index: the list may grow under us).
@@ -231,8 +233,9 @@ void ContactPairs::deliverBoth(uint32_t ida, uint32_t idb, EventKind kind, bool 
                         : kind == EventKind::CollisionEnter ? kHookCollisionEnter
                         : stay                              ? kHookTriggerStay
                                                             : kHookTriggerEnter;
-  // Trigger contacts use the sides kept in the entries; collisions name the compound parts that touched.
+  // Trigger contacts use the kept sides; collisions name the compound parts that touched.
   const bool kept = kind != EventKind::CollisionEnter;
+  if (kept_.size() < world_.entries.size()) kept_.resize(world_.entries.size());
   for (int turn = 0; turn < 2; ++turn) {
     PhysicsEntry* a = live(ida);
     PhysicsEntry* b = live(idb);

@@ -201,9 +201,9 @@ void forEachCandidate(btCollisionWorld& world, const btVector3& from, const btVe
 // The hit collider of an entry: the compound part the ray struck on a body, else the entry's own.
 RaycastHit PhysicsWorld::Impl::hitOf(PhysicsEntry* e, int part) {
   Collider* c = e->kind == Kind::Body ? (part >= 0 && static_cast<size_t>(part) < e->parts.size()
-                                             ? e->parts[static_cast<size_t>(part)].collider.get()
+                                             ? e->parts[static_cast<size_t>(part)].get()
                                          : e->parts.empty() ? nullptr
-                                                            : e->parts[0].collider.get())
+                                                            : e->parts[0].get())
                                       : e->collider.get();
   RaycastHit hit;
   hit.collider = c ? c->handleAs<Collider>() : Handle<Collider>();

@@ -195,10 +195,10 @@ void PhysicsWorld::Impl::removeEntry(uint32_t id, bool deliverExits) {
 
   // What rode on it looks for a new place at the next flush.
   if (e->kind == Kind::Body) {
-    for (auto& part : e->parts)
-      if (Collider* c = part.collider.get()) {
+    for (auto& h : e->parts)
+      if (Collider* c = h.get()) {
         c->entryId = 0;
-        pending.push_back(part.collider);
+        pending.push_back(h);
       }
   }
   if (e->kind == Kind::Body || e->kind == Kind::Character) {
@@ -251,7 +251,7 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
       if (auto* cc = o->get<CharacterController>(); cc && cc->entryId) owner = find(cc->entryId);
   }
   if (!c.isTrigger && owner && owner->kind == Kind::Body) {
-    owner->parts.push_back({c.handleAs<Collider>(), c.object().handle()});
+    owner->parts.push_back(c.handleAs<Collider>());
     owner->shapeDirty = true;
     shapesDirty = true;
     ++owner->sideVersion;
@@ -301,21 +301,21 @@ void PhysicsWorld::Impl::rebuildBodyShape(PhysicsEntry& e) {
   if (!b || !bo) return;
   ++e.sideVersion;
   // Drop parts that are gone.
-  std::erase_if(e.parts, [&](const PhysicsEntry::Part& part) {
-    Collider* c = part.collider.get();
+  std::erase_if(e.parts, [&](const Handle<Collider>& h) {
+    Collider* c = h.get();
     return !c || c->entryId != e.id || !c->isActiveAndEnabled();
   });
   Transform& bt = bo->transform();
   glm::quat invRot = glm::inverse(bt.rotation());
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> children;
-  Collider* only = e.parts.size() == 1 ? e.parts[0].collider.get() : nullptr;
-  if (only && &only->object() == bo && only->center == glm::vec3(0.0f) && only->shapeDesc().offset == glm::vec3(0.0f)) {
-    shape = makeShape(only->shapeDesc(), absScale(bt));
+  if (e.parts.size() == 1 && &e.parts[0]->object() == bo && e.parts[0]->center == glm::vec3(0.0f) &&
+      e.parts[0]->shapeDesc().offset == glm::vec3(0.0f)) {
+    shape = makeShape(e.parts[0]->shapeDesc(), absScale(bt));
   } else {
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(e.parts.size()));
-    for (auto& part : e.parts) {
-      Collider& c = *part.collider;
+    for (auto& h : e.parts) {
+      Collider& c = *h;
       Transform& ct = c.object().transform();
       ColliderShapeDesc d = c.shapeDesc();
       glm::vec3 scale = absScale(ct);
