@@ -29,6 +29,7 @@ struct PhysicsEntry {
   enum class Kind : uint8_t { Body, Static, Trigger, Character };
   uint32_t id = 0;
   Kind kind = Kind::Static;
+  bool removed = false;      // beside the id: every contact delivered looks at both
   uint32_t sideVersion = 1;  // grows when its parts change, so that its kept side of contacts is made again
   PhysicsWorld::Impl* world = nullptr;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
@@ -43,9 +44,8 @@ struct PhysicsEntry {
   uint32_t ownerBody = 0;               // id of the body or character entry that carries it (0: none)
   ObjectHandle root;                    // the object of that carrier (or its own): pairs of one root never form
   size_t listIndex = 0;                 // its place in the world's bodies / statics / characters list
-  bool removed = false;
-  glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
-  uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
+  glm::vec3 centerOffset{0.0f};         // Static/Trigger: offset of the shape from the object, in its axes (scaled)
+  uint64_t syncedVersion = ~0ull;       // transform version last written to or read from Bullet
   bool shapeDirty = false;
   bool awakeForStep = false;  // a static awake for the coming step (it joined or moved)
   // Body state mirrored from the component so that field writes take effect at the next step.
