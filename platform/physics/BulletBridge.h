@@ -29,6 +29,8 @@ struct PhysicsEntry {
   enum class Kind : uint8_t { Body, Static, Trigger, Character };
   uint32_t id = 0;
   Kind kind = Kind::Static;
+  bool removed = false;      // beside the id: every contact delivered looks at both
+  uint32_t sideVersion = 1;  // grows when its parts change, so that its kept side of contacts is made again
   PhysicsWorld::Impl* world = nullptr;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
   std::unique_ptr<btCollisionShape> shape;
@@ -42,9 +44,8 @@ struct PhysicsEntry {
   uint32_t ownerBody = 0;               // id of the body or character entry that carries it (0: none)
   ObjectHandle root;                    // the object of that carrier (or its own): pairs of one root never form
   size_t listIndex = 0;                 // its place in the world's bodies / statics / characters list
-  bool removed = false;
-  glm::vec3 centerOffset{0.0f};    // Static/Trigger: offset of the shape from the object, in its axes (scaled)
-  uint64_t syncedVersion = ~0ull;  // transform version last written to or read from Bullet
+  glm::vec3 centerOffset{0.0f};         // Static/Trigger: offset of the shape from the object, in its axes (scaled)
+  uint64_t syncedVersion = ~0ull;       // transform version last written to or read from Bullet
   bool shapeDirty = false;
   bool awakeForStep = false;  // a static awake for the coming step (it joined or moved)
   // Body state mirrored from the component so that field writes take effect at the next step.
@@ -54,6 +55,14 @@ struct PhysicsEntry {
   // removal touches only its own.
   std::vector<uint64_t> pairKeys;
   std::vector<uint32_t> riders;
+
+  // The collider a contact names on this side, and its object: the compound part `part` of a body (else its
+  // first part still alive), or the entry's own collider.
+  struct Named {
+    ObjectHandle object;
+    Handle<Collider> collider;
+  };
+  Named named(int part) const;
 
   bool isStaticKind() const { return kind == Kind::Static || (kind == Kind::Trigger && ownerBody == 0); }
   bool isTrigger() const { return kind == Kind::Trigger; }
@@ -103,8 +112,6 @@ class ContactPairs {
   void eraseTrigger(uint32_t index);
   void link(uint64_t k);
   void unlink(uint64_t k);
-  void deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind kind, int selfPart, int otherPart, glm::vec3 point,
-               bool stay);
 
   PhysicsWorld::Impl& world_;
   // Trigger pairs side by side (walked every step for the stays), found by the key of the two entry ids.
@@ -112,6 +119,48 @@ class ContactPairs {
   std::unordered_map<uint64_t, uint32_t> triggerIndex_;
   std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
   std::vector<Event> events_;
+  // The stays and exits of the step being delivered: a stay keeps its pair's place in the list.
+  static constexpr uint32_t kExit = ~0u;
+  struct Due {
+    uint32_t a, b;
+    uint32_t index;  // kExit for an exit
+  };
+  std::vector<Due> due_;
+
+  // An object a contact reaches on one side, and which of its components take contacts: right while the
+  // object's list of components still has `count` of them ending with `last` (components are only ever
+  // added at the end of the list, each with a handle of its own).
+  struct Reached {
+    Object* object = nullptr;
+    uint32_t count = 0;
+    uint32_t takers = 0;  // bit i: component i takes some contact (up to 32 components)
+    SlotId last{};
+  };
+  // What a contact needs of one side: the objects it reaches (the collider's object, and the body's object
+  // when the collider sits on its child) and what the other side is told of it. It holds the objects
+  // themselves, which is safe: an object is freed only after its colliders and bodies left the world (their
+  // entries go at once; a part of a body leaves at the next step's flush, before any contact is delivered,
+  // and that changes the body's `sideVersion`).
+  struct Side {
+    Reached reached[2];
+    PhysicsEntry::Named named;
+    ObjectHandle body;
+    const btRigidBody* moving = nullptr;  // the body whose velocity it has
+  };
+  // Each entry's side of trigger contacts (part -1), kept by its slot until its parts change; apart from the
+  // entries so that they stay small.
+  struct Kept {
+    uint32_t id = 0, made = 0;  // the entry and its `sideVersion` it was made for
+    Side side;
+  };
+  std::vector<Kept> kept_;
+  Side sideOf(const PhysicsEntry& e, int part) const;  // worked out now
+  const Side& triggerSide(const PhysicsEntry& e);      // kept (kept_ is as long as the entries)
+  static void look(Reached& r);
+  // Delivers to the components of `self` that take `hook`; `keep` (when not 0) is the entry whose kept side
+  // `self` is, told what was seen of its objects' components.
+  void deliver(const Side& self, const Side& other, unsigned hook, glm::vec3 point, uint32_t keep);
+  void deliverBoth(uint32_t a, uint32_t b, EventKind kind, bool stay, int partA, int partB, glm::vec3 point);
 };
 
 // Bullet's world with the engine's bookkeeping around it.

@@ -23,6 +23,17 @@ uint32_t otherOf(uint64_t key, uint32_t id) {
 
 }  // namespace
 
+PhysicsEntry::Named PhysicsEntry::named(int part) const {
+  if (kind == Kind::Body) {
+    const Collider* c =
+        part >= 0 && static_cast<size_t>(part) < parts.size() ? parts[static_cast<size_t>(part)].get() : nullptr;
+    for (size_t i = 0; !c && i < parts.size(); ++i) c = parts[i].get();
+    return c ? Named{c->object().handle(), c->handleAs<Collider>()} : Named{placed, {}};
+  }
+  if (const Collider* c = collider.get()) return {c->object().handle(), collider};
+  return {placed, {}};
+}
+
 void ContactPairs::link(uint64_t k) {
   for (uint32_t id : {static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k & 0xffffffffu)})
     if (PhysicsEntry* e = world_.find(id)) e->pairKeys.push_back(k);
@@ -114,69 +125,127 @@ void ContactPairs::forget(PhysicsEntry& e, bool deliverExits) {
   if (!deliverExits || world_.scene.shuttingDown()) return;
   for (uint32_t otherId : owed)
     if (PhysicsEntry* other = world_.find(otherId); other && !other->removed)
-      deliver(*other, e, EventKind::TriggerExit, -1, -1, glm::vec3(0.0f), false);
+      deliver(sideOf(*other, -1), sideOf(e, -1), kHookTriggerExit, glm::vec3(0.0f), 0);
 }
 
-void ContactPairs::deliver(PhysicsEntry& self, PhysicsEntry& other, EventKind kind, int selfPart, int otherPart,
-                           glm::vec3 point, bool stay) {
-  auto partOf = [](PhysicsEntry& e, int part) -> Collider* {
-    if (e.kind == Kind::Body) {
-      if (part >= 0 && static_cast<size_t>(part) < e.parts.size())
-        if (Collider* c = e.parts[static_cast<size_t>(part)].get()) return c;
-      for (auto& h : e.parts)
-        if (Collider* c = h.get()) return c;
-      return nullptr;
+void ContactPairs::look(Reached& r) {
+  constexpr unsigned kContactHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter;
+  const auto& components = r.object->components();
+  r.count = static_cast<uint32_t>(components.size());
+  r.last = components.empty() ? SlotId{} : components.back()->handle().id();
+  r.takers = 0;
+  for (uint32_t i = 0; i < r.count && i < 32; ++i)
+    if (components[i]->type().hooks & kContactHooks) r.takers |= 1u << i;
+}
+
+ContactPairs::Side ContactPairs::sideOf(const PhysicsEntry& e, int part) const {
+  Side s;
+  s.named = e.named(part);
+  const bool carrier = e.kind == Kind::Body || e.kind == Kind::Character;
+  s.body = carrier ? e.placed : e.bodyObject;
+  s.reached[0].object = s.named.object.get();
+  if (Object* bodyObj = s.body.get(); bodyObj != s.reached[0].object) s.reached[1].object = bodyObj;
+  for (Reached& r : s.reached)
+    if (r.object) look(r);
+  if (e.ownerBody == e.id)
+    s.moving = e.rigid();
+  else if (const PhysicsEntry* owner = e.ownerBody ? world_.find(e.ownerBody) : nullptr)
+    s.moving = owner->rigid();
+  return s;
+}
+
+const ContactPairs::Side& ContactPairs::triggerSide(const PhysicsEntry& e) {
+  Kept& k = kept_[e.id & PhysicsWorld::Impl::kSlotMask];
+  if (k.id != e.id || k.made != e.sideVersion) {
+    k.side = sideOf(e, -1);
+    k.id = e.id;
+    k.made = e.sideVersion;
+  }
+  return k.side;
+}
+
+void ContactPairs::deliver(const Side& self, const Side& other, unsigned hook, glm::vec3 point, uint32_t keep) {
+  // Callbacks may remove either entry (and the side kept in it): what the loop needs of this side is copied
+  // first, and the other side is read only to make up the contact, for the first component that takes it
+  // and before it is called (most contacts reach nobody that takes them: colliders and bodies do not).
+  Reached reached[2] = {self.reached[0], self.reached[1]};
+  const btRigidBody* moving = self.moving;
+  Contact contact;
+  bool made = false;
+  auto call = [&](Component* c) {
+    if (!(c->type().hooks & hook) || !c->isActiveAndEnabled()) return;
+    if (!made) {
+      contact.other = other.named.object;
+      contact.collider = other.named.collider;
+      contact.otherBody = other.body;
+      contact.point = point;
+      glm::vec3 vs = moving ? toGlm(moving->getLinearVelocity()) : glm::vec3(0.0f);
+      glm::vec3 vo = other.moving ? toGlm(other.moving->getLinearVelocity()) : glm::vec3(0.0f);
+      contact.relativeVelocity = vs - vo;
+      made = true;
     }
-    return e.collider.get();
+    switch (hook) {
+      case kHookTriggerEnter:
+        c->onTriggerEnter(contact);
+        break;
+      case kHookTriggerStay:
+        c->onTriggerStay(contact);
+        break;
+      case kHookTriggerExit:
+        c->onTriggerExit(contact);
+        break;
+      case kHookCollisionEnter:
+        c->onCollisionEnter(contact);
+        break;
+      default:
+        break;
+    }
   };
-  Collider* selfCollider = partOf(self, selfPart);
-  Object* targets[2] = {selfCollider ? &selfCollider->object() : self.placed.get(), nullptr};
-  Object* bodyObj = self.kind == Kind::Body || self.kind == Kind::Character ? self.placed.get() : self.bodyObject.get();
-  if (bodyObj && bodyObj != targets[0]) targets[1] = bodyObj;
+  for (int k = 0; k < 2; ++k) {
+    Reached& r = reached[k];
+    Object* o = r.object;
+    if (!o || !o->activeInHierarchy()) continue;
+    const auto& components = o->components();
+    const bool same = components.size() == r.count && (r.count == 0 || components.back()->handle().id() == r.last);
+    if (!same) {
+      look(r);
+      const uint32_t slot = keep & PhysicsWorld::Impl::kSlotMask;
+      if (keep && slot < kept_.size() && kept_[slot].id == keep) kept_[slot].side.reached[k] = r;
+    }
+    // In the object's order: the components that take contacts, then any a callback adds meanwhile (by
+    // index: the list may grow under us).
+    if (r.count > 32) {
+      for (size_t i = 0; i < o->components().size(); ++i) call(o->components()[i].get());
+      continue;
+    }
+    for (uint32_t bits = r.takers; bits; bits &= bits - 1) call(o->components()[std::countr_zero(bits)].get());
+    for (size_t i = r.count; i < o->components().size(); ++i) call(o->components()[i].get());
+  }
+}
+
+void ContactPairs::deliverBoth(uint32_t ida, uint32_t idb, EventKind kind, bool stay, int partA, int partB,
+                               glm::vec3 point) {
+  auto live = [&](uint32_t id) -> PhysicsEntry* {
+    PhysicsEntry* e = world_.find(id);
+    return e && !e->removed ? e : nullptr;
+  };
   const unsigned hook = kind == EventKind::TriggerExit      ? kHookTriggerExit
                         : kind == EventKind::CollisionEnter ? kHookCollisionEnter
                         : stay                              ? kHookTriggerStay
                                                             : kHookTriggerEnter;
-  // Most contacts reach nobody that takes them (colliders and bodies do not): those end here.
-  auto takes = [hook](const Object* o) {
-    if (!o || !o->activeInHierarchy()) return false;
-    for (const auto& c : o->components())
-      if (c->type().hooks & hook) return true;
-    return false;
-  };
-  if (!takes(targets[0]) && !takes(targets[1])) return;
-
-  Collider* otherCollider = partOf(other, otherPart);
-  Contact contact;
-  contact.other = otherCollider ? otherCollider->object().handle() : other.placed;
-  contact.collider = otherCollider ? otherCollider->handleAs<Component>() : Handle<Component>();
-  contact.otherBody = other.kind == Kind::Body || other.kind == Kind::Character ? other.placed : other.bodyObject;
-  contact.point = point;
-  glm::vec3 vs(0.0f), vo(0.0f);
-  if (PhysicsEntry* sb = self.ownerBody ? world_.find(self.ownerBody) : nullptr)
-    if (btRigidBody* b = sb->rigid()) vs = toGlm(b->getLinearVelocity());
-  if (PhysicsEntry* ob = other.ownerBody ? world_.find(other.ownerBody) : nullptr)
-    if (btRigidBody* b = ob->rigid()) vo = toGlm(b->getLinearVelocity());
-  contact.relativeVelocity = vs - vo;
-
-  for (Object* o : targets) {
-    if (!o || !o->activeInHierarchy()) continue;
-    // By index: a callback may add components to the object.
-    for (size_t i = 0; i < o->components().size(); ++i) {
-      Component* c = o->components()[i].get();
-      if (!(c->type().hooks & hook) || !c->isActiveAndEnabled()) continue;
-      switch (kind) {
-        case EventKind::TriggerEnter:
-          stay ? c->onTriggerStay(contact) : c->onTriggerEnter(contact);
-          break;
-        case EventKind::TriggerExit:
-          c->onTriggerExit(contact);
-          break;
-        case EventKind::CollisionEnter:
-          c->onCollisionEnter(contact);
-          break;
-      }
-    }
+  // Trigger contacts use the kept sides; collisions name the compound parts that touched.
+  const bool kept = kind != EventKind::CollisionEnter;
+  if (kept_.size() < world_.entries.size()) kept_.resize(world_.entries.size());
+  for (int turn = 0; turn < 2; ++turn) {
+    PhysicsEntry* a = live(ida);
+    PhysicsEntry* b = live(idb);
+    if (!a || !b) return;
+    PhysicsEntry& self = turn == 0 ? *a : *b;
+    PhysicsEntry& other = turn == 0 ? *b : *a;
+    if (kept)
+      deliver(triggerSide(self), triggerSide(other), hook, point, self.id);
+    else
+      deliver(sideOf(self, turn == 0 ? partA : partB), sideOf(other, turn == 0 ? partB : partA), hook, point, 0);
   }
 }
 
@@ -203,52 +272,42 @@ void ContactPairs::dispatch() {
   };
   const uint64_t step = world_.stepCount;
   for (const Event& ev : todo) {
-    PhysicsEntry* a = live(ev.a);
-    PhysicsEntry* b = live(ev.b);
-    if (!a || !b) continue;
+    if (!live(ev.a) || !live(ev.b)) continue;
     if (ev.kind == EventKind::TriggerEnter) {
       TriggerPair* p = findTrigger(key(ev.a, ev.b));
       if (!p || p->delivered) continue;
       p->delivered = true;
       p->enteredStep = step;
-      deliver(*a, *b, EventKind::TriggerEnter, -1, -1, ev.point, false);
-      if ((a = live(ev.a)) && (b = live(ev.b))) deliver(*b, *a, EventKind::TriggerEnter, -1, -1, ev.point, false);
+      deliverBoth(ev.a, ev.b, EventKind::TriggerEnter, false, -1, -1, ev.point);
     } else if (ev.kind == EventKind::CollisionEnter) {
-      deliver(*a, *b, EventKind::CollisionEnter, ev.partA, ev.partB, ev.point, false);
-      if ((a = live(ev.a)) && (b = live(ev.b)))
-        deliver(*b, *a, EventKind::CollisionEnter, ev.partB, ev.partA, ev.point, false);
+      deliverBoth(ev.a, ev.b, EventKind::CollisionEnter, false, ev.partA, ev.partB, ev.point);
     }
   }
-  // Stays and exits: decided first, delivered after, so that callbacks may change the pairs.
-  struct Due {
-    uint32_t a, b;
-    bool exit;
-  };
-  std::vector<Due> due;
-  due.reserve(triggerPairs_.size());
+  // Stays and exits: decided first, delivered after, so that callbacks may change the pairs. A stay is
+  // still owed while its pair is in the list, delivered: found where it was unless a callback moved it.
+  due_.clear();
   for (size_t i = 0; i < triggerPairs_.size();) {
     const TriggerPair& p = triggerPairs_[i];
     if (p.manifolds <= 0) {
-      if (p.delivered) due.push_back({p.a, p.b, true});
+      if (p.delivered) due_.push_back({p.a, p.b, kExit});
       uint64_t k = key(p.a, p.b);
       eraseTrigger(static_cast<uint32_t>(i));  // the last pair moves here
       unlink(k);
       continue;
     }
-    if (p.delivered && p.enteredStep < step) due.push_back({p.a, p.b, false});
+    if (p.delivered && p.enteredStep < step) due_.push_back({p.a, p.b, static_cast<uint32_t>(i)});
     ++i;
   }
-  for (const Due& d : due) {
-    PhysicsEntry* a = live(d.a);
-    PhysicsEntry* b = live(d.b);
-    if (!a || !b) continue;
-    if (!d.exit) {
-      const TriggerPair* p = findTrigger(key(d.a, d.b));
+  for (const Due& d : due_) {
+    const bool exit = d.index == kExit;
+    if (!exit) {
+      const TriggerPair* p =
+          d.index < triggerPairs_.size() && triggerPairs_[d.index].a == d.a && triggerPairs_[d.index].b == d.b
+              ? &triggerPairs_[d.index]
+              : findTrigger(key(d.a, d.b));
       if (!p || !p->delivered) continue;
     }
-    EventKind k = d.exit ? EventKind::TriggerExit : EventKind::TriggerEnter;
-    deliver(*a, *b, k, -1, -1, glm::vec3(0.0f), !d.exit);
-    if ((a = live(d.a)) && (b = live(d.b))) deliver(*b, *a, k, -1, -1, glm::vec3(0.0f), !d.exit);
+    deliverBoth(d.a, d.b, exit ? EventKind::TriggerExit : EventKind::TriggerEnter, !exit, -1, -1, glm::vec3(0.0f));
   }
 }
 

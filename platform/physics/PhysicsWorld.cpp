@@ -254,6 +254,7 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
     owner->parts.push_back(c.handleAs<Collider>());
     owner->shapeDirty = true;
     shapesDirty = true;
+    ++owner->sideVersion;
     c.entryId = owner->id;
     return;
   }
@@ -298,6 +299,7 @@ void PhysicsWorld::Impl::rebuildBodyShape(PhysicsEntry& e) {
   btRigidBody* b = e.rigid();
   Object* bo = e.placed.get();
   if (!b || !bo) return;
+  ++e.sideVersion;
   // Drop parts that are gone.
   std::erase_if(e.parts, [&](const Handle<Collider>& h) {
     Collider* c = h.get();
@@ -420,8 +422,10 @@ void PhysicsWorld::Impl::writeBack() {
     if (!o) continue;
     const btTransform& pose = b->getWorldTransform();
     Transform& t = o->transform();
-    t.setPosition(toGlm(pose.getOrigin()));
-    if (!e->frozenRotation) t.setRotation(toGlm(pose.getRotation()));
+    if (e->frozenRotation)
+      t.setPosition(toGlm(pose.getOrigin()));
+    else
+      t.setPositionAndRotation(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
     e->syncedVersion = t.version();
   }
 }
@@ -434,7 +438,18 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::fixedStep(float dt) {
   Impl& w = *impl_;
   w.flushPending();
-  for (size_t i = 0; i < w.bodies.size(); ++i) w.syncBody(*w.bodies[i], dt);
+  // Most bodies neither moved from outside nor had a field written: that is checked here, without a call,
+  // so that the checks of many bodies overlap.
+  for (size_t i = 0; i < w.bodies.size(); ++i) {
+    PhysicsEntry& e = *w.bodies[i];
+    const RigidBody* rb = e.body.get();
+    const Object* o = e.placed.get();
+    if (rb && o && rb->mass == e.mass && rb->isKinematic == e.kinematic && rb->useGravity == e.gravity &&
+        rb->freezeRotation == e.frozenRotation && rb->drag == e.drag && rb->angularDrag == e.angularDrag &&
+        o->transform().version() == e.syncedVersion)
+      continue;
+    w.syncBody(e, dt);
+  }
   for (size_t i = 0; i < w.statics.size(); ++i) w.syncStatic(*w.statics[i]);
   for (size_t i = 0; i < w.characters.size(); ++i) w.syncStatic(*w.characters[i]);
   w.world->stepSimulation(dt, 0, dt);

@@ -1,6 +1,8 @@
 // Rigid bodies, colliders, contacts and ray casts in small scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,27 @@
 namespace hc {
 namespace {
 
-// Writes every contact it receives, in order, as "enter OTHER", "stay OTHER", "exit OTHER", "hit OTHER".
+// Writes every contact it receives, in order, as "enter OTHER", "stay OTHER", "exit OTHER", "hit OTHER", and
+// keeps the contacts; `journal`, when set, takes "SELF stay OTHER" lines of every log sharing it.
 class ContactLog : public Component {
  public:
   std::vector<std::string> lines;
+  std::vector<Contact> contacts;
+  std::vector<std::string>* journal = nullptr;
+  std::function<void(const Contact&)> onStay;  // runs after a stay is written
   static std::string nameOf(const Contact& c) { return c.other ? c.other->name() : "?"; }
-  void onTriggerEnter(const Contact& c) override { lines.push_back("enter " + nameOf(c)); }
-  void onTriggerStay(const Contact& c) override { lines.push_back("stay " + nameOf(c)); }
-  void onTriggerExit(const Contact& c) override { lines.push_back("exit " + nameOf(c)); }
-  void onCollisionEnter(const Contact& c) override { lines.push_back("hit " + nameOf(c)); }
+  void write(const std::string& what, const Contact& c) {
+    lines.push_back(what + " " + nameOf(c));
+    contacts.push_back(c);
+    if (journal) journal->push_back(object().name() + " " + lines.back());
+  }
+  void onTriggerEnter(const Contact& c) override { write("enter", c); }
+  void onTriggerStay(const Contact& c) override {
+    write("stay", c);
+    if (onStay) onStay(c);
+  }
+  void onTriggerExit(const Contact& c) override { write("exit", c); }
+  void onCollisionEnter(const Contact& c) override { write("hit", c); }
   int count(const std::string& prefix) const {
     int n = 0;
     for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
@@ -94,6 +108,56 @@ TEST_F(PhysicsTest, DragFollowsItsLaw) {
     rb->setVelocity({10, 0, 0});
     for (int i = 0; i < 50; ++i) tw.scene().system<PhysicsWorld>()->fixedStep(0.02f);
     EXPECT_NEAR(rb->velocity().x, c.afterOneSecond, 0.02f + c.afterOneSecond * 0.01f) << "drag " << c.drag;
+  }
+}
+
+// A field written on a body already in the world takes effect at the next step, like a setter; a body
+// nobody touched keeps going as it was.
+TEST_F(PhysicsTest, FieldWritesOnABodyInTheWorldTakeEffectAtTheNextStep) {
+  struct Case {
+    const char* field;
+    std::function<void(RigidBody&)> write;
+    std::function<void(RigidBody&, Object&, glm::vec3 before)> check;
+  };
+  const std::vector<Case> cases = {
+      {"useGravity", [](RigidBody& rb) { rb.useGravity = false; },
+       [](RigidBody& rb, Object&, glm::vec3) { EXPECT_NEAR(rb.velocity().y, 0.0f, 1e-4f); }},
+      {"isKinematic", [](RigidBody& rb) { rb.isKinematic = true; },
+       [](RigidBody&, Object& o, glm::vec3 before) {
+         EXPECT_NEAR(glm::length(o.transform().position() - before), 0, 1e-4f);
+       }},
+      {"drag", [](RigidBody& rb) { rb.drag = 50.0f; },
+       [](RigidBody& rb, Object&, glm::vec3) { EXPECT_LT(glm::length(rb.velocity()), 1.0f); }},
+      {"mass", [](RigidBody& rb) { rb.mass = 4.0f; },
+       [](RigidBody& rb, Object&, glm::vec3) {
+         glm::vec3 v = rb.velocity();
+         rb.addForce({1, 0, 0}, ForceMode::Impulse);
+         EXPECT_NEAR(rb.velocity().x - v.x, 0.25f, 1e-3f);
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TestWorld tw;
+    Object& o = tw.scene().create("Body", nullptr, false);
+    o.transform().setPosition({0, 50, 0});
+    o.add<SphereCollider>();
+    auto* rb = o.add<RigidBody>();
+    Object& still = tw.scene().create("Still", nullptr, false);
+    still.transform().setPosition({10, 50, 0});
+    still.add<SphereCollider>();
+    still.add<RigidBody>()->useGravity = false;
+    tw.wake(o);
+    tw.wake(still);
+    PhysicsWorld& world = *tw.scene().system<PhysicsWorld>();
+    for (int i = 0; i < 10; ++i) world.fixedStep(0.02f);
+    rb->setVelocity({0, 0, 0});
+    c.write(*rb);
+    world.fixedStep(0.02f);
+    glm::vec3 before = o.transform().position();
+    rb->setVelocity({0, 0, 2});  // ignored by a kinematic body
+    for (int i = 0; i < 5; ++i) world.fixedStep(0.02f);
+    SCOPED_TRACE(c.field);
+    c.check(*rb, o, before);
+    EXPECT_EQ(still.transform().position(), glm::vec3(10, 50, 0));
   }
 }
 
@@ -194,6 +258,113 @@ TEST_F(PhysicsTest, ContactsReachTheBodysObjectFromAChildCollider) {
   world().fixedStep(0.02f);
   EXPECT_EQ(carLog->lines, std::vector<std::string>{"enter Gate"});
   EXPECT_EQ(bumperLog->lines, std::vector<std::string>{"enter Gate"});
+}
+
+TEST_F(PhysicsTest, ACollisionNamesTheCompoundPartThatTouchedAndItsBody) {
+  Object& g = w.object("Ground");
+  g.add<PlaneCollider>()->size = {100, 100};
+  auto* groundLog = g.add<ContactLog>();
+  w.wake(g);
+  Object& car = w.object("Car");
+  car.transform().setPosition({0, 3, 0});
+  car.add<BoxCollider>();
+  car.add<RigidBody>()->freezeRotation = true;
+  Object& bumper = w.object("Bumper", &car);
+  bumper.transform().setLocalPosition({0, -1.5f, 0});  // below the car's own box: it lands first
+  auto* bumperCollider = bumper.add<BoxCollider>();
+  w.wake(car);
+  w.step(120);
+  ASSERT_EQ(groundLog->lines, std::vector<std::string>{"hit Bumper"});
+  EXPECT_EQ(groundLog->contacts[0].collider.get(), bumperCollider);
+  EXPECT_EQ(groundLog->contacts[0].otherBody.get(), &car);
+}
+
+// Three boxes stand in one volume. Each step every pair delivers its stay to both sides, one side right after
+// the other; when the volume, on a stay, switches one box off, that box's exit reaches the volume at once and
+// nothing more of it is delivered, to either side, for the rest of the step or after.
+TEST_F(PhysicsTest, StaysReachBothSidesOfEachPairAndStopAtOnceForABoxSwitchedOff) {
+  std::vector<std::string> journal;
+  Object& pad = box("Pad", {0, 0, 0}, {6, 2, 6}, false);
+  pad.get<BoxCollider>()->isTrigger = true;
+  auto* padLog = pad.add<ContactLog>();
+  padLog->journal = &journal;
+  w.wake(pad);
+  std::vector<Object*> boxes;
+  for (const char* name : {"A", "B", "C"}) {
+    Object& b = box(name, {static_cast<float>(boxes.size()) * 1.5f - 1.5f, 0, 0});
+    b.get<RigidBody>()->isKinematic = true;
+    b.add<ContactLog>()->journal = &journal;
+    w.wake(b);
+    boxes.push_back(&b);
+  }
+  for (int i = 0; i < 3; ++i) world().fixedStep(0.02f);  // enters, then stays
+  journal.clear();
+  world().fixedStep(0.02f);
+  ASSERT_EQ(journal.size(), 6u);
+  for (size_t i = 0; i < journal.size(); i += 2) {
+    // "Pad stay A" with "A stay Pad", in either order, side by side.
+    const std::string& first = journal[i];
+    const std::string& second = journal[i + 1];
+    std::string a = first.substr(0, first.find(' ')), b = first.substr(first.rfind(' ') + 1);
+    EXPECT_EQ(second, b + " stay " + a) << i;
+  }
+
+  Object* c = boxes[2];
+  padLog->onStay = [&](const Contact& contact) {
+    if (contact.other.get() == boxes[0]) c->setActive(false);
+  };
+  journal.clear();
+  world().fixedStep(0.02f);
+  padLog->onStay = nullptr;
+  auto exitAt = std::find(journal.begin(), journal.end(), "Pad exit C");
+  ASSERT_NE(exitAt, journal.end());
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Pad exit C"), 1);
+  for (auto it = exitAt + 1; it != journal.end(); ++it) EXPECT_EQ(it->find('C'), std::string::npos) << *it;
+  EXPECT_EQ(c->get<ContactLog>()->count("exit"), 0);
+  journal.clear();
+  world().fixedStep(0.02f);
+  EXPECT_EQ(journal.size(), 4u);  // A and B stay; C is gone
+}
+
+// The contact a side receives is made when it is delivered: what the first side's callback did to a body
+// shows in the relative velocity the second side reads.
+TEST_F(PhysicsTest, TheSecondSideOfAContactSeesWhatTheFirstSideDid) {
+  Object& pad = box("Pad", {0, 0, 0}, {8, 2, 8}, false);
+  pad.get<BoxCollider>()->isTrigger = true;
+  auto* padLog = pad.add<ContactLog>();
+  w.wake(pad);
+  Object& ball = w.object("Ball");
+  ball.add<SphereCollider>()->radius = 0.25f;
+  auto* rb = ball.add<RigidBody>();
+  rb->useGravity = false;
+  auto* ballLog = ball.add<ContactLog>();
+  w.wake(ball);
+  world().fixedStep(0.02f);
+  world().fixedStep(0.02f);
+  const glm::vec3 before(0.1f, 0, 0), after(0, 0, 0.2f);
+  rb->setVelocity(before);
+  // Whichever side hears of the stay first speeds the ball up.
+  bool first = true;
+  auto speedUp = [&](const Contact&) {
+    if (first) rb->setVelocity(after);
+    first = false;
+  };
+  padLog->onStay = speedUp;
+  ballLog->onStay = speedUp;
+  size_t padSeen = padLog->contacts.size(), ballSeen = ballLog->contacts.size();
+  world().fixedStep(0.02f);
+  ASSERT_EQ(padLog->contacts.size(), padSeen + 1);
+  ASSERT_EQ(ballLog->contacts.size(), ballSeen + 1);
+  glm::vec3 padSaw = padLog->contacts.back().relativeVelocity, ballSaw = ballLog->contacts.back().relativeVelocity;
+  // The pad stands still: it reads minus the ball's velocity, the ball its own. One read it before the change,
+  // the other after.
+  const bool padFirst = glm::length(padSaw + before) < 1e-3f;
+  if (padFirst) {
+    EXPECT_NEAR(glm::length(ballSaw - after), 0.0f, 1e-3f);
+  } else {
+    EXPECT_NEAR(glm::length(ballSaw - before), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(padSaw + after), 0.0f, 1e-3f);
+  }
 }
 
 TEST_F(PhysicsTest, LeavingATriggerByDeactivationOrDestructionTellsOnlyTheSideThatStays) {
