@@ -1,7 +1,9 @@
 // The city workload: pedestrians with their activators, traffic on the navigation mesh, props settling and
 // the player walking a circle, all from the game's own templates and components, on a 2000 x 2000 ground.
 //
-//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--content DIR]
+//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--threads T] [--content DIR]
+//
+// --threads sets the engine's worker pool (the calling thread counted); by default one per core, at most 4.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/parallel/JobPool.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PlaneCollider.h"
@@ -55,6 +58,8 @@ int city(const Args& args) {
 
   GameRun game(args, seed);
   Engine& engine = game.engine;
+  const int threads = static_cast<int>(intArg(args, "--threads", JobPool::defaultThreads()));
+  JobPool::use(engine, threads);
   ContentLoader& content = game.content;
   for (const char* t : {"Pedestrian", "TrafficCar"})
     if (!content.hasTemplate(t)) {
@@ -150,11 +155,13 @@ int city(const Args& args) {
   for (int i = 0; i < kWarmup; ++i) frame();
 
   t0 = nowSeconds();
-  const double cpu0 = threadCpuSeconds();
+  const double cpu0 = threadCpuSeconds(), all0 = processCpuSeconds();
   for (int i = 0; i < frames; ++i) frame();
   double wall = nowSeconds() - t0;
-  const double cpu = threadCpuSeconds() - cpu0;
-  std::fprintf(stderr, "city: cpu_ms_per_frame=%.3f (the main thread's CPU time)\n", cpu * 1000.0 / frames);
+  const double cpu = threadCpuSeconds() - cpu0, all = processCpuSeconds() - all0;
+  std::fprintf(stderr,
+               "city: cpu_ms_per_frame=%.3f (the main thread's CPU time) all_cpu_ms_per_frame=%.3f (%d threads)\n",
+               cpu * 1000.0 / frames, all * 1000.0 / frames, JobPool::of(engine).threads());
 
   // How the traffic is doing: cars that are moving, and the road points they reached on the way.
   int moving = 0;
