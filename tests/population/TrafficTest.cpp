@@ -3,7 +3,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/parallel/JobPool.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "population/AICarFrontCollider.h"
 #include "population/AIWheels.h"
@@ -150,6 +153,63 @@ TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
   EXPECT_TRUE(h);
   w.step(9);
   EXPECT_FALSE(h);
+}
+
+// City traffic on a ground of 1000 x 1000 units, whose navigation mesh is four regions stepped on the
+// engine's workers: the cars from their template, their road points, bodies, wheels and front triggers.
+struct TrafficRun {
+  std::vector<glm::vec3> positions;  // every car, every second
+  std::vector<glm::quat> wheels;
+  int regions = 0;
+  int changedRegion = 0;  // cars that drove into another region
+};
+
+TrafficRun runTraffic(int threads) {
+  TestWorld w;
+  JobPool::use(w.engine(), threads);
+  Object& g = w.object("Ground");
+  g.add<PlaneCollider>()->size = {1000, 1000};
+  w.wake(g);
+  std::vector<glm::vec3> roads;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      Object& r = w.object("RoadPoint");
+      r.setTag("Road");
+      r.transform().setPosition(
+          {-375.0f + 150.0f * static_cast<float>(i), 0, -375.0f + 150.0f * static_cast<float>(j)});
+      roads.push_back(r.transform().position());
+      w.wake(r);
+    }
+  std::vector<Object*> cars;
+  for (int i = 0; i < 30; ++i) cars.push_back(w.engine().spawn("TrafficCar", roads[static_cast<size_t>(i)]));
+  w.step();
+  auto* nav = w.scene().system<NavigationWorld>();
+  TrafficRun run;
+  run.regions = nav->regionCount();
+  std::vector<int> started;
+  for (Object* car : cars) started.push_back(nav->regionOf(*car->get<NavMeshAgent>()));
+  for (int second = 0; second < 20; ++second) {
+    w.step(60);
+    for (Object* car : cars) {
+      run.positions.push_back(car->transform().position());
+      run.wheels.push_back(car->transform().find("WheelFL")->transform().localRotation());
+    }
+  }
+  for (size_t i = 0; i < cars.size(); ++i)
+    run.changedRegion += nav->regionOf(*cars[i]->get<NavMeshAgent>()) != started[i];
+  return run;
+}
+
+TEST(TrafficThreadsTest, TheSameSeedGivesTheSameTrafficOnOneThreadAndOnFour) {
+  const TrafficRun one = runTraffic(1), four = runTraffic(4);
+  EXPECT_EQ(one.regions, 4);
+  EXPECT_GE(one.changedRegion, 5) << "cars cross the lines between regions";
+  ASSERT_EQ(one.positions.size(), four.positions.size());
+  int differ = 0;
+  for (size_t i = 0; i < one.positions.size(); ++i)
+    differ += one.positions[i] != four.positions[i] || one.wheels[i] != four.wheels[i];
+  EXPECT_EQ(differ, 0) << "cars placed or wheels turned differently";
+  EXPECT_EQ(one.changedRegion, four.changedRegion);
 }
 
 }  // namespace
