@@ -1,8 +1,12 @@
 // The city workload: pedestrians with their activators, traffic on the navigation mesh, props settling and
 // the player walking a circle, all from the game's own templates and components, on a 2000 x 2000 ground.
 //
-//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--threads T] [--content DIR]
+//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--threads T] [--waiting W]
+//                          [--content DIR]
 //
+// --waiting holds the first W cars where they start (their agents' speed 0), as traffic waiting at a
+// crossing: they keep their paths and would drive on at once (none by default: the workload of the
+// benchmark's definition).
 // --threads sets the engine's worker pool (the calling thread counted); by default one per core, at most 4.
 #include <cmath>
 #include <cstdio>
@@ -55,6 +59,7 @@ int city(const Args& args) {
   const int props = static_cast<int>(intArg(args, "--props", 300));
   const int frames = static_cast<int>(intArg(args, "--frames", 3000));
   const uint64_t seed = static_cast<uint64_t>(intArg(args, "--seed", 1));
+  const int waiting = static_cast<int>(intArg(args, "--waiting", 0));
 
   GameRun game(args, seed);
   Engine& engine = game.engine;
@@ -143,6 +148,7 @@ int city(const Args& args) {
     glm::vec3 at = roads[starts[n % starts.size()]] + glm::vec3(0, 0, 10.0f * static_cast<float>(n / starts.size()));
     Object* car = engine.spawn("TrafficCar", at);
     if (!car) return 1;
+    if (auto* agent = car->get<NavMeshAgent>(); agent && i < waiting) agent->speed = 0.0f;
     traffic.push_back(car->handle());
   }
   std::fprintf(stderr, "city: built %zu objects in %.2f s\n", scene.objectCount(), nowSeconds() - t0);
@@ -167,7 +173,10 @@ int city(const Args& args) {
   int moving = 0;
   for (const ObjectHandle& h : traffic)
     if (auto* agent = h ? h->get<NavMeshAgent>() : nullptr; agent && glm::length(agent->velocity()) > 1.0f) ++moving;
-  std::fprintf(stderr, "city: %d of %d cars moving at the end\n", moving, cars);
+  int asleep = 0;
+  for (const ObjectHandle& h : traffic)
+    if (auto* body = h ? h->get<RigidBody>() : nullptr; body && body->isSleeping()) ++asleep;
+  std::fprintf(stderr, "city: %d of %d cars moving at the end, %d asleep\n", moving, cars, asleep);
 
   int active = 0;
   for (const ObjectHandle& h : walkers)
