@@ -643,10 +643,13 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
   else if (turn)
     t.setRotation(heading);
   // A body that the agent carries moves with the agent's velocity, so that what it hits feels it and
-  // whatever reads the body's speed (wheels, the console) sees the agent's.
+  // whatever reads the body's speed (wheels, the console) sees the agent's. An agent held still (waiting
+  // behind another, or given no speed) leaves a body at rest alone, so that it can fall asleep: a push, or
+  // the agent driving on, wakes it.
   bool driving = a.wantsTarget() && !s.arrived && !a.isStopped;
   if (driving || s.drove)
-    if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(vel);
+    if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic)
+      if (vel != glm::vec3(0.0f) || rb->velocity() != glm::vec3(0.0f)) rb->setVelocity(vel);
   s.drove = driving;
   s.placedVersion = t.version();
 

@@ -145,6 +145,68 @@ TEST_F(TrafficTest, FrontTriggerHoldsTheCarOnlyWhileAnotherCarIsInside) {
   EXPECT_FALSE(rb->isKinematic);
 }
 
+// A traffic car that stands still (given no speed, as at a crossing) lets its body fall asleep, and its
+// wheels and road-point checks rest; a push wakes it and moves it, and a car stopping in front of it holds
+// it (kinematic) until that car drives on.
+TEST_F(TrafficTest, AWaitingCarSleepsAndWakesWhenPushedOrWhenTheCarInFrontMovesOn) {
+  ground(300);
+  road({0, 0, 120});
+  Object* a = w.engine().spawn("TrafficCar", {0, 0, 0});
+  ASSERT_NE(a, nullptr);
+  auto* agent = a->get<NavMeshAgent>();
+  auto* body = a->get<RigidBody>();
+  agent->speed = 0;
+  w.step(60 * 3);
+  ASSERT_TRUE(agent->hasPath()) << "waiting on its way, not arrived";
+  EXPECT_TRUE(body->isSleeping()) << "at rest for three seconds";
+  const glm::quat wheel = a->transform().find("WheelFL")->transform().localRotation();
+  const glm::vec3 rest = a->transform().position();
+  w.step(60);
+  EXPECT_TRUE(body->isSleeping());
+  EXPECT_EQ(a->transform().find("WheelFL")->transform().localRotation(), wheel) << "still wheels";
+  EXPECT_EQ(a->transform().position(), rest);
+
+  // Pushed from the side by a heavy box: it wakes and gives way.
+  Object& box = w.object("Crate");
+  box.transform().setPosition({-4, 0.8f, 0});
+  box.add<BoxCollider>()->size = {1, 1, 1};
+  auto* crate = box.add<RigidBody>();
+  crate->mass = 2000;
+  crate->useGravity = false;
+  w.wake(box);
+  crate->setVelocity({8, 0, 0});
+  bool woke = false;
+  for (int i = 0; i < 60 && !woke; ++i) {
+    w.step();
+    woke = !body->isSleeping();
+  }
+  EXPECT_TRUE(woke);
+  w.step(10);
+  EXPECT_GT(a->transform().position().x - rest.x, 0.05f) << "pushed along";
+  box.transform().setPosition({-40, 0.8f, 0});
+  crate->setVelocity({0, 0, 0});
+  w.step(60 * 3);
+  EXPECT_TRUE(body->isSleeping()) << "asleep again once left alone";
+
+  // A car that stops in its front trigger holds it; once that one drives on its body is free again.
+  const glm::vec3 here = a->transform().position();
+  Object* b = w.engine().spawn("TrafficCar", here + glm::vec3(0, 0, 5.5f));
+  ASSERT_NE(b, nullptr);
+  auto* other = b->get<NavMeshAgent>();
+  other->speed = 0;
+  w.step(10);
+  EXPECT_TRUE(body->isKinematic) << "a car in front";
+  other->speed = 9;
+  other->acceleration = 20;
+  w.step(60 * 2);
+  ASSERT_GT(glm::distance(b->transform().position(), here), 12.0f) << "the car in front drove on";
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_FALSE(body->isSleeping());
+  body->addForce({0, 0, 3000}, ForceMode::Impulse);
+  w.step();
+  EXPECT_GT(glm::distance(a->transform().position(), here), 0.01f) << "its body reacts to forces again";
+}
+
 TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
   Object* driver = w.engine().spawn("TempAI", {1, 0, 1});
   ASSERT_NE(driver, nullptr);
