@@ -132,6 +132,15 @@ struct NavigationWorld::AgentSlot {
   };
   Ghost ghosts[3];
   int ghostCount = 0;
+  // Held still on its way (stopped, or given no speed): the crowd keeps it as an obstacle with no path to
+  // follow, and the path waits here until it may move again.
+  bool resting = false;
+  std::vector<dtPolyRef> restPath;
+  float restEnd[3] = {0, 0, 0};  // the end of the path
+  dtPolyRef restTargetRef = 0;
+  float restTargetPos[3] = {0, 0, 0};
+  bool restPartial = false;
+  float restLength = 0.0f;  // the path's length from where it rests
 };
 
 // The mesh is cut into regions, each with a crowd of its own, so that the crowds can step at once on

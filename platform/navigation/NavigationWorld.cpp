@@ -393,6 +393,7 @@ bool NavigationWorld::makeCrowd(int region, int capacity, float maxRadius) {
     slot.region = -1;
     slot.placementFailed = false;
     slot.targetSent = false;
+    slot.resting = false;
     if (NavMeshAgent* a = slot.agent.get()) join(slot, *a);
   }
   return true;
@@ -520,6 +521,7 @@ void NavigationWorld::leave(AgentSlot& s) {
   s.crowdIndex = -1;
   s.region = -1;
   s.targetSent = false;
+  s.resting = false;
 }
 
 void NavigationWorld::dropGhosts(AgentSlot& s, bool all) {
@@ -708,6 +710,7 @@ void NavigationWorld::frame(float dt) {
     if (!a) continue;
     if (s.request != a->request()) {
       // A new destination, or the old one taken back.
+      s.resting = false;  // its old path is of no use
       s.request = a->request();
       s.targetSent = s.targetSent && !a->wantsTarget();  // a new target is sent below; a reset is taken back
       s.targetFailed = false;
@@ -723,7 +726,10 @@ void NavigationWorld::frame(float dt) {
       w.crowdOf(s)->resetMoveTarget(s.crowdIndex);
       s.targetSent = false;
     }
+    const bool held = a->isStopped || a->speed <= 0.0f;
+    if (s.resting && !held) wake(s);
     applyParams(s, *a);
+    if (!s.resting && held) rest(s, *a);
   }
   if (dt <= 0.0f) return;
   throttle();
@@ -736,6 +742,46 @@ void NavigationWorld::frame(float dt) {
   for (int i : w.order) {
     AgentSlot& s = w.slots[static_cast<size_t>(i)];
     if (s.crowdIndex >= 0 && w.regions.size() > 1) migrate(s);
+  }
+}
+
+void NavigationWorld::rest(AgentSlot& s, NavMeshAgent& a) {
+  // Once it stands quite still, well short of the end of a planned path: a waiting car costs the crowd no
+  // corners, steering or path upkeep.
+  dtCrowd* c = impl_->crowdOf(s);
+  const dtCrowdAgent* ag = c->getAgent(s.crowdIndex);
+  if (!a.wantsTarget() || s.arrived || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+      ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || dtVlenSqr(ag->vel) != 0.0f)
+    return;
+  const float length = pathLength(s);
+  if (length <= a.stoppingDistance + kPartialArriveSlack + 0.5f) return;
+  const dtPathCorridor& path = ag->corridor;
+  s.restPath.assign(path.getPath(), path.getPath() + path.getPathCount());
+  dtVcopy(s.restEnd, path.getTarget());
+  s.restTargetRef = ag->targetRef;
+  dtVcopy(s.restTargetPos, ag->targetPos);
+  s.restPartial = ag->partial;
+  s.restLength = length;
+  s.resting = true;
+  c->resetMoveTarget(s.crowdIndex);
+}
+
+void NavigationWorld::wake(AgentSlot& s) {
+  // On along the same path, from where it stands; pushed off it while it rested, it plans the way again.
+  s.resting = false;
+  dtCrowd* c = impl_->crowdOf(s);
+  dtCrowdAgent* e = c->getEditableAgent(s.crowdIndex);
+  if (!s.restPath.empty() && s.restPath.front() == e->corridor.getFirstPoly()) {
+    e->corridor.setCorridor(s.restEnd, s.restPath.data(), static_cast<int>(s.restPath.size()));
+    e->targetRef = s.restTargetRef;
+    dtVcopy(e->targetPos, s.restTargetPos);
+    e->partial = s.restPartial;
+    e->targetReplan = false;
+    e->targetReplanTime = 0.0f;
+    e->topologyOptTime = 0.0f;
+    e->targetState = DT_CROWDAGENT_TARGET_VALID;
+  } else if (!c->requestMoveTarget(s.crowdIndex, s.restTargetRef, s.restTargetPos)) {
+    s.targetFailed = true;
   }
 }
 
@@ -893,6 +939,7 @@ float NavigationWorld::pathLength(const NavMeshAgent& a) const {
 float NavigationWorld::pathLength(const AgentSlot& s) const {
   const Impl& w = *impl_;
   if (s.crowdIndex < 0 || !w.crowdOf(s)) return 0.0f;
+  if (s.resting) return s.restLength;
   const dtCrowdAgent* ag = w.crowdOf(s)->getAgent(s.crowdIndex);
   const dtPathCorridor& c = ag->corridor;
   if (c.getPathCount() == 0) return 0.0f;
@@ -914,6 +961,7 @@ float NavigationWorld::pathLength(const AgentSlot& s) const {
 NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a) const {
   const AgentSlot* s = slotOf(a);
   if (!s || s->crowdIndex < 0 || !impl_->crowdOf(*s)) return PathState::None;
+  if (s->resting) return PathState::Valid;
   switch (impl_->crowdOf(*s)->getAgent(s->crowdIndex)->targetState) {
     case DT_CROWDAGENT_TARGET_NONE:
       return PathState::None;

@@ -108,6 +108,8 @@ class NavigationWorld : public SceneSystem {
   void syncGhosts();
   void dropGhosts(AgentSlot& s, bool all);
   void migrate(AgentSlot& s);
+  void rest(AgentSlot& s, NavMeshAgent& a);
+  void wake(AgentSlot& s);
   // The agent's slot when it is current for the agent's latest request (else the flags read as unset).
   const AgentSlot* slotOf(const NavMeshAgent& a) const;
 
