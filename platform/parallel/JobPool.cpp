@@ -1,5 +1,7 @@
 #include "platform/parallel/JobPool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -107,9 +109,13 @@ int JobPool::defaultThreads() {
     const int n = std::atoi(s);
     if (n >= 1) return std::min(n, kMaxThreads);
   }
-  // Past four threads the frame's jobs are too few and too short to gain more than waking costs.
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores), 1, kDefaultThreads);
+  // The cores this process may run on (a CI runner or a container may be given fewer than the machine
+  // has). Past four threads the frame's jobs are too few and too short to gain more than waking costs.
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+  return std::clamp(cores, 1, kDefaultThreads);
 }
 
 JobPool& JobPool::of(Engine& engine) {
