@@ -60,6 +60,7 @@ void installServices(Engine& engine) {
   installEffects(engine);
   installPhysics(engine);
   installNavigation(engine);
+  installPopulation(engine);
   installAdSdk(engine);
   installUi(engine);
 }

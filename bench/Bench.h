@@ -29,6 +29,13 @@ inline double threadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// CPU time of the whole process: the calling thread and the engine's workers.
+inline double processCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // "--name VALUE" from the arguments, or the fallback.
 long long intArg(const Args& args, const std::string& name, long long fallback);
 // "--name TEXT" from the arguments, or the fallback.

@@ -1,7 +1,13 @@
 // The city workload: pedestrians with their activators, traffic on the navigation mesh, props settling and
 // the player walking a circle, all from the game's own templates and components, on a 2000 x 2000 ground.
 //
-//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--content DIR]
+//   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--threads T] [--waiting W]
+//                          [--content DIR]
+//
+// --waiting holds the first W cars where they start (their agents' speed 0), as traffic waiting at a
+// crossing: they keep their paths and would drive on at once (none by default: the workload of the
+// benchmark's definition).
+// --threads sets the engine's worker pool (the calling thread counted); by default one per core, at most 4.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +27,7 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/parallel/JobPool.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PlaneCollider.h"
@@ -52,9 +59,12 @@ int city(const Args& args) {
   const int props = static_cast<int>(intArg(args, "--props", 300));
   const int frames = static_cast<int>(intArg(args, "--frames", 3000));
   const uint64_t seed = static_cast<uint64_t>(intArg(args, "--seed", 1));
+  const int waiting = static_cast<int>(intArg(args, "--waiting", 0));
 
   GameRun game(args, seed);
   Engine& engine = game.engine;
+  const int threads = static_cast<int>(intArg(args, "--threads", JobPool::defaultThreads()));
+  JobPool::use(engine, threads);
   ContentLoader& content = game.content;
   for (const char* t : {"Pedestrian", "TrafficCar"})
     if (!content.hasTemplate(t)) {
@@ -138,6 +148,7 @@ int city(const Args& args) {
     glm::vec3 at = roads[starts[n % starts.size()]] + glm::vec3(0, 0, 10.0f * static_cast<float>(n / starts.size()));
     Object* car = engine.spawn("TrafficCar", at);
     if (!car) return 1;
+    if (auto* agent = car->get<NavMeshAgent>(); agent && i < waiting) agent->speed = 0.0f;
     traffic.push_back(car->handle());
   }
   std::fprintf(stderr, "city: built %zu objects in %.2f s\n", scene.objectCount(), nowSeconds() - t0);
@@ -150,17 +161,22 @@ int city(const Args& args) {
   for (int i = 0; i < kWarmup; ++i) frame();
 
   t0 = nowSeconds();
-  const double cpu0 = threadCpuSeconds();
+  const double cpu0 = threadCpuSeconds(), all0 = processCpuSeconds();
   for (int i = 0; i < frames; ++i) frame();
   double wall = nowSeconds() - t0;
-  const double cpu = threadCpuSeconds() - cpu0;
-  std::fprintf(stderr, "city: cpu_ms_per_frame=%.3f (the main thread's CPU time)\n", cpu * 1000.0 / frames);
+  const double cpu = threadCpuSeconds() - cpu0, all = processCpuSeconds() - all0;
+  std::fprintf(stderr,
+               "city: cpu_ms_per_frame=%.3f (the main thread's CPU time) all_cpu_ms_per_frame=%.3f (%d threads)\n",
+               cpu * 1000.0 / frames, all * 1000.0 / frames, JobPool::of(engine).threads());
 
   // How the traffic is doing: cars that are moving, and the road points they reached on the way.
   int moving = 0;
   for (const ObjectHandle& h : traffic)
     if (auto* agent = h ? h->get<NavMeshAgent>() : nullptr; agent && glm::length(agent->velocity()) > 1.0f) ++moving;
-  std::fprintf(stderr, "city: %d of %d cars moving at the end\n", moving, cars);
+  int asleep = 0;
+  for (const ObjectHandle& h : traffic)
+    if (auto* body = h ? h->get<RigidBody>() : nullptr; body && body->isSleeping()) ++asleep;
+  std::fprintf(stderr, "city: %d of %d cars moving at the end, %d asleep\n", moving, cars, asleep);
 
   int active = 0;
   for (const ObjectHandle& h : walkers)

@@ -34,8 +34,19 @@ void CarAI::driveTo(int index) {
 void CarAI::update() {
   if (targets.empty()) return;
   if (currentTarget < 0 || currentTarget >= static_cast<int>(targets.size())) currentTarget = 0;
-  if (Object* road = targets[static_cast<size_t>(currentTarget)].get())
-    if (glm::distance(transform().position(), road->transform().position()) < kReachDistance) reached = true;
+  if (Object* road = targets[static_cast<size_t>(currentTarget)].get()) {
+    const uint64_t car = transform().version(), at = road->transform().version();
+    if (farFrom_ != currentTarget || car != carVersion_ || at != roadVersion_) {
+      if (glm::distance(transform().position(), road->transform().position()) < kReachDistance) {
+        reached = true;
+        farFrom_ = -1;
+      } else {
+        farFrom_ = currentTarget;
+        carVersion_ = car;
+        roadVersion_ = at;
+      }
+    }
+  }
   if (reached) {
     reached = false;
     driveTo(random().range(0, static_cast<int>(targets.size())));

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
 #include "population/AICarFrontCollider.h"
 #include "population/AIChecking.h"
 #include "population/AIWheels.h"
@@ -55,6 +56,10 @@ void registerPopulationComponents(ComponentRegistry& r) {
   r.add<DestroyNKill>("DestroyNKill");
   r.add<CarBreakerWeapon>("CarBreakerWeapon");
   r.add<BoatTarget>("BoatTarget");
+}
+
+void installPopulation(Engine& engine) {
+  engine.addSceneSystemFactory([](Scene& s) { s.addSystem(std::make_unique<PedActivators>(s)); });
 }
 
 }  // namespace hc

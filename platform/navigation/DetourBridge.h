@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourStatus.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -110,7 +111,8 @@ inline void setUpFilter(dtQueryFilter& f, NavQueryFilter kind) {
 // What the world keeps for one enabled agent: its place in the crowd and what it made of the agent's request.
 struct NavigationWorld::AgentSlot {
   Handle<NavMeshAgent> agent;
-  int crowdIndex = -1;
+  int region = -1;            // the region whose crowd holds it
+  int crowdIndex = -1;        // its index in that crowd
   uint32_t request = 0;       // the agent's request that the flags below are about
   bool targetSent = false;    // planned by the crowd (or found off the mesh)
   bool targetFailed = false;  // no point of the mesh near the destination
@@ -122,16 +124,45 @@ struct NavigationWorld::AgentSlot {
   glm::vec3 crowdPosition{0.0f};
   bool placementFailed = false;  // not near the mesh at the version below
   uint64_t failedVersion = 0;
+  // Its stand-ins in the crowds of the regions it is near (at most three: a corner), by region.
+  struct Ghost {
+    int region = -1;
+    int crowdIndex = -1;
+    bool kept = false;  // still near that region this frame
+  };
+  Ghost ghosts[3];
+  int ghostCount = 0;
+  // Held still on its way (stopped, or given no speed): the crowd keeps it as an obstacle with no path to
+  // follow, and the path waits here until it may move again.
+  bool resting = false;
+  std::vector<dtPolyRef> restPath;
+  float restEnd[3] = {0, 0, 0};  // the end of the path
+  dtPolyRef restTargetRef = 0;
+  float restTargetPos[3] = {0, 0, 0};
+  bool restPartial = false;
+  float restLength = 0.0f;  // the path's length from where it rests
+};
+
+// The mesh is cut into regions, each with a crowd of its own, so that the crowds can step at once on
+// several threads. An agent belongs to the region it stands in; an agent near another region also has a
+// stand-in there (a ghost: no path, its owner's place and velocity each frame), so that the agents on
+// either side of the line still see, avoid and push each other.
+struct NavigationWorld::Region {
+  CrowdPtr crowd;
+  int capacity = 0;
+  int inCrowd = 0;  // agents and ghosts placed in the crowd
+  float maxRadius = 0.0f;
+  float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;  // its bounds; the outer ones reach on for ever
 };
 
 struct NavigationWorld::Impl {
   NavMeshPtr mesh;
   NavQueryPtr query;
-  CrowdPtr crowd;
   dtQueryFilter filter;
-  int crowdCapacity = 0;
-  int inCrowd = 0;  // agents placed in the crowd
-  float crowdMaxRadius = 0.0f;
+  std::vector<NavigationWorld::Region> regions;  // x-major, regionsX by regionsZ
+  int regionsX = 1, regionsZ = 1;
+  float regionMinX = 0.0f, regionMinZ = 0.0f, regionSizeX = 1.0f, regionSizeZ = 1.0f;
+  float ghostMargin = 0.0f;                       // how near another region an agent is given a ghost there
   std::vector<NavigationWorld::AgentSlot> slots;  // one per enabled agent; freed slots are reused
   std::vector<int> freeSlots;
   std::vector<int> order;    // the slots of enabled agents, in the order they were enabled
@@ -139,6 +170,24 @@ struct NavigationWorld::Impl {
 
   // Builds a mesh from baked tiles; false (with the reason in `error`) when Detour refuses it.
   bool adopt(BakedTiles&& baked, std::string& error);
+  // Cuts the mesh into regions (fewer, larger ones for a small mesh: one for a street).
+  void cutRegions();
+  int regionAt(glm::vec3 p) const;
+  // How far `p` lies outside region `r` (0 inside).
+  float outside(int r, glm::vec3 p) const {
+    const NavigationWorld::Region& g = regions[static_cast<size_t>(r)];
+    const float dx = std::max(std::max(g.x0 - p.x, p.x - g.x1), 0.0f);
+    const float dz = std::max(std::max(g.z0 - p.z, p.z - g.z1), 0.0f);
+    return std::max(dx, dz);
+  }
+  // How far `p` lies inside region `r`, from its nearest inner edge (negative outside).
+  float inside(int r, glm::vec3 p) const {
+    const NavigationWorld::Region& g = regions[static_cast<size_t>(r)];
+    return std::min(std::min(p.x - g.x0, g.x1 - p.x), std::min(p.z - g.z0, g.z1 - p.z));
+  }
+  dtCrowd* crowdOf(const NavigationWorld::AgentSlot& s) const {
+    return s.region >= 0 ? regions[static_cast<size_t>(s.region)].crowd.get() : nullptr;
+  }
   // The polygon nearest to `p` within the box of half extents `half`, and the point on it.
   bool nearest(glm::vec3 p, glm::vec3 half, dtPolyRef& ref, glm::vec3& onMesh) const;
 };

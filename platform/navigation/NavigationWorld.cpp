@@ -1,5 +1,7 @@
 #include "platform/navigation/NavigationWorld.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "platform/navigation/DetourBridge.h"
 #include "platform/navigation/NavArea.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/parallel/JobPool.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -40,6 +43,15 @@ constexpr float kPartialArriveSlack = 0.5f;
 constexpr float kTurnSpeed = 0.1f;
 // A scene without a mesh looks again for geometry at most this often (frames), while agents wait.
 constexpr uint64_t kLazyBakeEvery = 30;
+// The mesh is cut into regions at least this wide, at most this many along a side: a street is one region,
+// a city of 2 km is 4 x 4.
+constexpr float kRegionSide = 400.0f;
+constexpr int kMaxRegionsPerSide = 4;
+// An agent moves over to the region it has come into once it is this far past the line (so that one
+// driving along the line does not go back and forth).
+constexpr float kRegionSlack = 2.0f;
+// An agent's neighbours and walls are looked for this many radii around it (DetourCrowd's query range).
+constexpr float kQueryRadii = 12.0f;
 
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -67,7 +79,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, float maxSpeed) {
   p.height = std::max(0.01f, a.height);
   p.maxAcceleration = std::max(0.0f, a.acceleration);
   p.maxSpeed = std::max(0.0f, maxSpeed);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * kQueryRadii;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = kAgentFlags;
@@ -110,11 +122,52 @@ bool NavigationWorld::Impl::adopt(BakedTiles&& baked, std::string& error) {
     error = "could not make a mesh query";
     return false;
   }
-  crowd.reset();
-  inCrowd = 0;
+  regions.clear();
   query = std::move(q);
   mesh = std::move(m);
+  cutRegions();
   return true;
+}
+
+void NavigationWorld::Impl::cutRegions() {
+  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool any = false;
+  const dtNavMesh& m = *mesh;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* t = m.getTile(i);
+    if (!t || !t->header) continue;
+    // The walkable ground itself (a tile's bounds reach past it on the far side).
+    for (int v = 0; v < t->header->vertCount; ++v)
+      for (int k = 0; k < 3; ++k) {
+        const float x = t->verts[v * 3 + k];
+        lo[k] = any ? std::min(lo[k], x) : x;
+        hi[k] = any ? std::max(hi[k], x) : x;
+      }
+    any = any || t->header->vertCount > 0;
+  }
+  const float sx = std::max(hi[0] - lo[0], 1e-3f), sz = std::max(hi[2] - lo[2], 1e-3f);
+  regionsX = std::clamp(static_cast<int>(sx / kRegionSide), 1, kMaxRegionsPerSide);
+  regionsZ = std::clamp(static_cast<int>(sz / kRegionSide), 1, kMaxRegionsPerSide);
+  regionMinX = lo[0];
+  regionMinZ = lo[2];
+  regionSizeX = sx / static_cast<float>(regionsX);
+  regionSizeZ = sz / static_cast<float>(regionsZ);
+  regions.clear();
+  regions.resize(static_cast<size_t>(regionsX * regionsZ));
+  for (int x = 0; x < regionsX; ++x)
+    for (int z = 0; z < regionsZ; ++z) {
+      NavigationWorld::Region& r = regions[static_cast<size_t>(x * regionsZ + z)];
+      r.x0 = x == 0 ? -INFINITY : regionMinX + regionSizeX * static_cast<float>(x);
+      r.x1 = x == regionsX - 1 ? INFINITY : regionMinX + regionSizeX * static_cast<float>(x + 1);
+      r.z0 = z == 0 ? -INFINITY : regionMinZ + regionSizeZ * static_cast<float>(z);
+      r.z1 = z == regionsZ - 1 ? INFINITY : regionMinZ + regionSizeZ * static_cast<float>(z + 1);
+    }
+}
+
+int NavigationWorld::Impl::regionAt(glm::vec3 p) const {
+  const int x = std::clamp(static_cast<int>(std::floor((p.x - regionMinX) / regionSizeX)), 0, regionsX - 1);
+  const int z = std::clamp(static_cast<int>(std::floor((p.z - regionMinZ) / regionSizeZ)), 0, regionsZ - 1);
+  return x * regionsZ + z;
 }
 
 bool NavigationWorld::Impl::nearest(glm::vec3 p, glm::vec3 half, dtPolyRef& ref, glm::vec3& onMesh) const {
@@ -219,8 +272,7 @@ bool NavigationWorld::bake(const NavGeometry& g) {
     leave(slot);
     slot.placementFailed = false;  // the new mesh may reach where the old one did not
   }
-  impl_->crowd.reset();
-  impl_->inCrowd = 0;
+  impl_->regions.clear();
   impl_->query.reset();
   impl_->mesh.reset();
   lastBake_ = BakeStats{};
@@ -303,7 +355,7 @@ std::optional<glm::vec3> NavigationWorld::closestPoint(glm::vec3 p, glm::vec3 ha
 
 // ---------------------------------------------------------------- the crowd
 
-bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
+bool NavigationWorld::makeCrowd(int region, int capacity, float maxRadius) {
   CrowdPtr c(dtAllocCrowd());
   if (!c || !c->init(capacity, maxRadius, impl_->mesh.get())) {
     scene_.engine().log().error("Navigation: could not make a crowd of " + std::to_string(capacity) + " agents");
@@ -319,32 +371,42 @@ bool NavigationWorld::makeCrowd(int capacity, float maxRadius) {
   setUpFilter(*c->getEditableFilter(static_cast<int>(NavQueryFilter::Walker)), NavQueryFilter::Walker);
   setUpFilter(*c->getEditableFilter(static_cast<int>(NavQueryFilter::Vehicle)), NavQueryFilter::Vehicle);
 
-  // Whoever was in the old crowd moves over where it stood.
+  // Whoever was in the region's old crowd moves over where it stood; ghosts come back at the next frame.
   std::vector<int> moving;
-  for (int i : impl_->order)
-    if (impl_->slots[static_cast<size_t>(i)].crowdIndex >= 0) moving.push_back(i);
-  impl_->crowd = std::move(c);
-  impl_->inCrowd = 0;
-  impl_->crowdCapacity = capacity;
-  impl_->crowdMaxRadius = maxRadius;
+  for (int i : impl_->order) {
+    AgentSlot& slot = impl_->slots[static_cast<size_t>(i)];
+    if (slot.crowdIndex >= 0 && slot.region == region) moving.push_back(i);
+    for (int g = 0; g < slot.ghostCount;)
+      if (slot.ghosts[g].region == region)
+        slot.ghosts[g] = slot.ghosts[--slot.ghostCount];
+      else
+        ++g;
+  }
+  Region& r = impl_->regions[static_cast<size_t>(region)];
+  r.crowd = std::move(c);
+  r.inCrowd = 0;
+  r.capacity = capacity;
+  r.maxRadius = maxRadius;
   for (int i : moving) {
     AgentSlot& slot = impl_->slots[static_cast<size_t>(i)];
     slot.crowdIndex = -1;
+    slot.region = -1;
     slot.placementFailed = false;
     slot.targetSent = false;
+    slot.resting = false;
     if (NavMeshAgent* a = slot.agent.get()) join(slot, *a);
   }
   return true;
 }
 
-bool NavigationWorld::ensureCrowd(float radius) {
-  Impl& w = *impl_;
-  const int inCrowd = w.inCrowd;
-  if (w.crowd && radius <= w.crowdMaxRadius && inCrowd < w.crowdCapacity) return true;
-  int capacity = std::max(kFirstCrowdCapacity, w.crowdCapacity);
+bool NavigationWorld::ensureCrowd(int region, float radius) {
+  Region& r = impl_->regions[static_cast<size_t>(region)];
+  const int inCrowd = r.inCrowd;
+  if (r.crowd && radius <= r.maxRadius && inCrowd < r.capacity) return true;
+  int capacity = std::max(kFirstCrowdCapacity, r.capacity);
   while (capacity <= inCrowd) capacity *= 2;
-  float maxRadius = std::max({kMinCrowdRadius, w.crowdMaxRadius, radius});
-  return makeCrowd(capacity, maxRadius);
+  float maxRadius = std::max({kMinCrowdRadius, r.maxRadius, radius});
+  return makeCrowd(region, capacity, maxRadius);
 }
 
 int NavigationWorld::agentEnabled(NavMeshAgent& a) {
@@ -421,11 +483,13 @@ void NavigationWorld::join(AgentSlot& s, NavMeshAgent& a) {
     return;
   }
   s.placementFailed = false;
-  if (!ensureCrowd(a.radius) || s.crowdIndex >= 0) return;  // (remaking the crowd may have placed it)
+  const int region = w.regionAt(onMesh);
+  if (!ensureCrowd(region, a.radius) || s.crowdIndex >= 0) return;  // (remaking the crowd may have placed it)
+  Region& r = w.regions[static_cast<size_t>(region)];
   float p[3];
   toDt(onMesh, p);
   dtCrowdAgentParams params = paramsOf(a, a.isStopped ? 0.0f : a.speed);
-  int idx = w.crowd->addAgent(p, &params);
+  int idx = r.crowd->addAgent(p, &params);
   if (idx < 0) {
     scene_.engine().log().error("Navigation: the crowd refused the agent on \"" + a.object().path() + "\"");
     s.placementFailed = true;
@@ -433,7 +497,9 @@ void NavigationWorld::join(AgentSlot& s, NavMeshAgent& a) {
     return;
   }
   s.crowdIndex = idx;
-  ++w.inCrowd;
+  s.region = region;
+  w.ghostMargin = std::max(w.ghostMargin, std::max(0.01f, a.radius) * kQueryRadii);
+  ++r.inCrowd;
   s.crowdPosition = onMesh;
   s.wasStopped = a.isStopped;
   s.targetSent = false;
@@ -444,12 +510,36 @@ void NavigationWorld::join(AgentSlot& s, NavMeshAgent& a) {
 
 void NavigationWorld::leave(AgentSlot& s) {
   Impl& w = *impl_;
-  if (s.crowdIndex >= 0 && w.crowd) {
-    w.crowd->removeAgent(s.crowdIndex);
-    --w.inCrowd;
+  dropGhosts(s, true);
+  if (s.crowdIndex >= 0 && s.region >= 0) {
+    Region& r = w.regions[static_cast<size_t>(s.region)];
+    if (r.crowd) {
+      r.crowd->removeAgent(s.crowdIndex);
+      --r.inCrowd;
+    }
   }
   s.crowdIndex = -1;
+  s.region = -1;
   s.targetSent = false;
+  s.resting = false;
+}
+
+void NavigationWorld::dropGhosts(AgentSlot& s, bool all) {
+  for (int g = 0; g < s.ghostCount;) {
+    AgentSlot::Ghost& ghost = s.ghosts[g];
+    if (!all && ghost.kept) {
+      ++g;
+      continue;
+    }
+    if (static_cast<size_t>(ghost.region) < impl_->regions.size()) {
+      Region& r = impl_->regions[static_cast<size_t>(ghost.region)];
+      if (r.crowd) {
+        r.crowd->removeAgent(ghost.crowdIndex);
+        --r.inCrowd;
+      }
+    }
+    s.ghosts[g] = s.ghosts[--s.ghostCount];
+  }
 }
 
 void NavigationWorld::followOutsideMoves(AgentSlot& s, NavMeshAgent& a) {
@@ -468,7 +558,7 @@ void NavigationWorld::followOutsideMoves(AgentSlot& s, NavMeshAgent& a) {
 
 void NavigationWorld::applyParams(AgentSlot& s, NavMeshAgent& a) {
   Impl& w = *impl_;
-  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
+  const dtCrowdAgent* ag = w.crowdOf(s)->getAgent(s.crowdIndex);
   float maxSpeed = a.isStopped ? 0.0f : a.speed;
   // Braking short of the end: the speed from which the agent can still halt at the stopping distance.
   if (!a.isStopped && a.stoppingDistance > 0.0f && a.wantsTarget() && !s.arrived &&
@@ -484,10 +574,10 @@ void NavigationWorld::applyParams(AgentSlot& s, NavMeshAgent& a) {
   const dtCrowdAgentParams& q = ag->params;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
       p.maxSpeed != q.maxSpeed)
-    w.crowd->updateAgentParameters(s.crowdIndex, &p);
+    w.crowdOf(s)->updateAgentParameters(s.crowdIndex, &p);
   if (a.isStopped && !s.wasStopped) {
     // A stop is a stop: no sliding on.
-    dtCrowdAgent* e = w.crowd->getEditableAgent(s.crowdIndex);
+    dtCrowdAgent* e = w.crowdOf(s)->getEditableAgent(s.crowdIndex);
     e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
     e->nvel[0] = e->nvel[1] = e->nvel[2] = 0.0f;
     e->dvel[0] = e->dvel[1] = e->dvel[2] = 0.0f;
@@ -504,12 +594,12 @@ void NavigationWorld::sendTarget(AgentSlot& s, NavMeshAgent& a) {
   if (!w.nearest(target, {kTargetHalfX, kTargetHalfY, kTargetHalfX}, ref, onMesh) &&
       !w.nearest(target, {kTargetWideX, kTargetWideY, kTargetWideX}, ref, onMesh)) {
     s.targetFailed = true;
-    w.crowd->resetMoveTarget(s.crowdIndex);
+    w.crowdOf(s)->resetMoveTarget(s.crowdIndex);
     return;
   }
   float p[3];
   toDt(onMesh, p);
-  if (!w.crowd->requestMoveTarget(s.crowdIndex, ref, p)) s.targetFailed = true;
+  if (!w.crowdOf(s)->requestMoveTarget(s.crowdIndex, ref, p)) s.targetFailed = true;
 }
 
 void NavigationWorld::arrive(AgentSlot& s, NavMeshAgent& a) {
@@ -517,8 +607,8 @@ void NavigationWorld::arrive(AgentSlot& s, NavMeshAgent& a) {
   s.arrivedAt = a.transform().position();
   if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic)
     rb->setVelocity(glm::vec3(0.0f));
-  impl_->crowd->resetMoveTarget(s.crowdIndex);
-  dtCrowdAgent* e = impl_->crowd->getEditableAgent(s.crowdIndex);
+  impl_->crowdOf(s)->resetMoveTarget(s.crowdIndex);
+  dtCrowdAgent* e = impl_->crowdOf(s)->getEditableAgent(s.crowdIndex);
   e->vel[0] = e->vel[1] = e->vel[2] = 0.0f;
   e->nvel[0] = e->nvel[1] = e->nvel[2] = 0.0f;
   e->dvel[0] = e->dvel[1] = e->dvel[2] = 0.0f;
@@ -526,7 +616,7 @@ void NavigationWorld::arrive(AgentSlot& s, NavMeshAgent& a) {
 
 void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
   Impl& w = *impl_;
-  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
+  const dtCrowdAgent* ag = w.crowdOf(s)->getAgent(s.crowdIndex);
   glm::vec3 pos = toGlm(ag->npos);
   float h = pos.y;
   if (dtStatusSucceed(w.query->getPolyHeight(ag->corridor.getFirstPoly(), ag->npos, &h))) pos.y = h;
@@ -555,10 +645,13 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
   else if (turn)
     t.setRotation(heading);
   // A body that the agent carries moves with the agent's velocity, so that what it hits feels it and
-  // whatever reads the body's speed (wheels, the console) sees the agent's.
+  // whatever reads the body's speed (wheels, the console) sees the agent's. An agent held still (waiting
+  // behind another, or given no speed) leaves a body at rest alone, so that it can fall asleep: a push, or
+  // the agent driving on, wakes it.
   bool driving = a.wantsTarget() && !s.arrived && !a.isStopped;
   if (driving || s.drove)
-    if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic) rb->setVelocity(vel);
+    if (RigidBody* rb = a.object().get<RigidBody>(); rb && rb->inWorld() && !rb->isKinematic)
+      if (vel != glm::vec3(0.0f) || rb->velocity() != glm::vec3(0.0f)) rb->setVelocity(vel);
   s.drove = driving;
   s.placedVersion = t.version();
 
@@ -578,11 +671,11 @@ void NavigationWorld::writeBack(AgentSlot& s, NavMeshAgent& a, float dt) {
 
 bool NavigationWorld::noNearerPath(const AgentSlot& s) const {
   const Impl& w = *impl_;
-  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
+  const dtCrowdAgent* ag = w.crowdOf(s)->getAgent(s.crowdIndex);
   dtPolyRef path[kMaxStraightPath];
   int n = 0;
   dtStatus st = w.query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos,
-                                  w.crowd->getFilter(ag->params.queryFilterType), path, &n, kMaxStraightPath);
+                                  w.crowdOf(s)->getFilter(ag->params.queryFilterType), path, &n, kMaxStraightPath);
   if (dtStatusFailed(st) || n == 0) return true;
   if (!dtStatusDetail(st, DT_PARTIAL_RESULT)) return false;  // it can get there after all
   return path[n - 1] == ag->corridor.getFirstPoly();
@@ -607,6 +700,8 @@ void NavigationWorld::frame(float dt) {
     maybeBakeLazily();
     if (!w.mesh) return;
   }
+  // The crowds step on the engine's workers below: wake them now, while the requests are read.
+  if (w.regions.size() > 1 && dt > 0.0f) JobPool::of(scene_.engine()).prepare();
   // Joins, moves from outside, settings and new destinations, in the order the agents were enabled; by
   // index, since joining may remake the crowd but never changes the list.
   for (size_t k = 0; k < w.order.size(); ++k) {
@@ -615,6 +710,7 @@ void NavigationWorld::frame(float dt) {
     if (!a) continue;
     if (s.request != a->request()) {
       // A new destination, or the old one taken back.
+      s.resting = false;  // its old path is of no use
       s.request = a->request();
       s.targetSent = s.targetSent && !a->wantsTarget();  // a new target is sent below; a reset is taken back
       s.targetFailed = false;
@@ -627,35 +723,212 @@ void NavigationWorld::frame(float dt) {
     if (s.crowdIndex < 0) continue;
     if (a->wantsTarget() && !s.targetSent && !s.arrived) sendTarget(s, *a);
     if (!a->wantsTarget() && s.targetSent) {
-      w.crowd->resetMoveTarget(s.crowdIndex);
+      w.crowdOf(s)->resetMoveTarget(s.crowdIndex);
       s.targetSent = false;
     }
+    const bool held = a->isStopped || a->speed <= 0.0f;
+    if (s.resting && !held) wake(s);
     applyParams(s, *a);
+    if (!s.resting && held) rest(s, *a);
   }
-  if (dt <= 0.0f || !w.crowd) return;
+  if (dt <= 0.0f) return;
   throttle();
-  w.crowd->update(dt, nullptr);
+  syncGhosts();
+  stepCrowds(dt);
   for (int i : w.order) {
     AgentSlot& s = w.slots[static_cast<size_t>(i)];
     if (NavMeshAgent* a = s.agent.get(); a && s.crowdIndex >= 0) writeBack(s, *a, dt);
   }
+  for (int i : w.order) {
+    AgentSlot& s = w.slots[static_cast<size_t>(i)];
+    if (s.crowdIndex >= 0 && w.regions.size() > 1) migrate(s);
+  }
+}
+
+void NavigationWorld::rest(AgentSlot& s, NavMeshAgent& a) {
+  // Once it stands quite still, well short of the end of a planned path: a waiting car costs the crowd no
+  // corners, steering or path upkeep.
+  dtCrowd* c = impl_->crowdOf(s);
+  const dtCrowdAgent* ag = c->getAgent(s.crowdIndex);
+  if (!a.wantsTarget() || s.arrived || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+      ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || dtVlenSqr(ag->vel) != 0.0f)
+    return;
+  const float length = pathLength(s);
+  if (length <= a.stoppingDistance + kPartialArriveSlack + 0.5f) return;
+  const dtPathCorridor& path = ag->corridor;
+  s.restPath.assign(path.getPath(), path.getPath() + path.getPathCount());
+  dtVcopy(s.restEnd, path.getTarget());
+  s.restTargetRef = ag->targetRef;
+  dtVcopy(s.restTargetPos, ag->targetPos);
+  s.restPartial = ag->partial;
+  s.restLength = length;
+  s.resting = true;
+  c->resetMoveTarget(s.crowdIndex);
+}
+
+void NavigationWorld::wake(AgentSlot& s) {
+  // On along the same path, from where it stands; pushed off it while it rested, it plans the way again.
+  s.resting = false;
+  dtCrowd* c = impl_->crowdOf(s);
+  dtCrowdAgent* e = c->getEditableAgent(s.crowdIndex);
+  if (!s.restPath.empty() && s.restPath.front() == e->corridor.getFirstPoly()) {
+    e->corridor.setCorridor(s.restEnd, s.restPath.data(), static_cast<int>(s.restPath.size()));
+    e->targetRef = s.restTargetRef;
+    dtVcopy(e->targetPos, s.restTargetPos);
+    e->partial = s.restPartial;
+    e->targetReplan = false;
+    e->targetReplanTime = 0.0f;
+    e->topologyOptTime = 0.0f;
+    e->targetState = DT_CROWDAGENT_TARGET_VALID;
+  } else if (!c->requestMoveTarget(s.crowdIndex, s.restTargetRef, s.restTargetPos)) {
+    s.targetFailed = true;
+  }
+}
+
+void NavigationWorld::stepCrowds(float dt) {
+  Impl& w = *impl_;
+  if (w.regions.size() == 1) {
+    if (dtCrowd* c = w.regions[0].crowd.get()) c->update(dt, nullptr);
+    return;
+  }
+  // Each region's crowd reads the shared mesh and writes only its own agents: they step at once.
+  JobPool::of(scene_.engine()).run(w.regions.size(), [&](size_t r) {
+    if (dtCrowd* c = w.regions[r].crowd.get(); c && w.regions[r].inCrowd > 0) c->update(dt, nullptr);
+  });
+}
+
+void NavigationWorld::syncGhosts() {
+  Impl& w = *impl_;
+  if (w.regions.size() == 1) return;
+  const float margin = w.ghostMargin;
+  for (int i : w.order) {
+    AgentSlot& s = w.slots[static_cast<size_t>(i)];
+    for (int g = 0; g < s.ghostCount; ++g) s.ghosts[g].kept = false;
+    NavMeshAgent* a = s.agent.get();
+    if (!a || s.crowdIndex < 0) {
+      dropGhosts(s, true);
+      continue;
+    }
+    const dtCrowdAgent* own = w.crowdOf(s)->getAgent(s.crowdIndex);
+    if (own->state != DT_CROWDAGENT_STATE_WALKING) {
+      dropGhosts(s, true);
+      continue;
+    }
+    const glm::vec3 at = toGlm(own->npos);
+    if (w.inside(s.region, at) > margin) {  // far from every other region (most agents)
+      dropGhosts(s, true);
+      continue;
+    }
+    const int home = w.regionAt(at);
+    const int hx = home / w.regionsZ, hz = home % w.regionsZ;
+    for (int x = std::max(0, hx - 1); x <= std::min(w.regionsX - 1, hx + 1); ++x)
+      for (int z = std::max(0, hz - 1); z <= std::min(w.regionsZ - 1, hz + 1); ++z) {
+        const int r = x * w.regionsZ + z;
+        if (r == s.region || w.outside(r, at) > margin) continue;
+        int g = 0;
+        while (g < s.ghostCount && s.ghosts[g].region != r) ++g;
+        if (g == s.ghostCount) {
+          if (s.ghostCount == 3 || !ensureCrowd(r, own->params.radius)) continue;
+          own = w.crowdOf(s)->getAgent(s.crowdIndex);  // (a remade crowd may have moved it)
+          dtCrowdAgentParams p = own->params;
+          p.updateFlags = 0;  // it steers nowhere: it stands for its owner
+          Region& region = w.regions[static_cast<size_t>(r)];
+          const int idx = region.crowd->addAgent(own->npos, &p);
+          if (idx < 0) continue;
+          ++region.inCrowd;
+          s.ghosts[s.ghostCount++] = AgentSlot::Ghost{r, idx, false};
+        }
+        AgentSlot::Ghost& ghost = s.ghosts[g];
+        ghost.kept = true;
+        dtCrowdAgent* e = w.regions[static_cast<size_t>(r)].crowd->getEditableAgent(ghost.crowdIndex);
+        e->corridor.reset(own->corridor.getFirstPoly(), own->npos);
+        dtVcopy(e->npos, own->npos);
+        dtVcopy(e->vel, own->vel);
+        dtVcopy(e->dvel, own->dvel);
+        dtVcopy(e->nvel, own->vel);
+        e->params.radius = own->params.radius;
+        e->params.height = own->params.height;
+        e->params.maxSpeed = own->params.maxSpeed;
+        e->params.maxAcceleration = own->params.maxAcceleration;
+        e->desiredSpeed = own->desiredSpeed;
+      }
+    dropGhosts(s, false);
+  }
+}
+
+void NavigationWorld::migrate(AgentSlot& s) {
+  // An agent that has come well into another region moves over to that region's crowd with its path and
+  // its motion, as it stood; one that waits for a path moves once it has it.
+  Impl& w = *impl_;
+  if (w.outside(s.region, s.crowdPosition) <= kRegionSlack) return;
+  dtCrowd* from = w.crowdOf(s);
+  const dtCrowdAgent* old = from->getAgent(s.crowdIndex);
+  const unsigned char ts = old->targetState;
+  if (old->state != DT_CROWDAGENT_STATE_WALKING ||
+      (ts != DT_CROWDAGENT_TARGET_NONE && ts != DT_CROWDAGENT_TARGET_VALID && ts != DT_CROWDAGENT_TARGET_FAILED))
+    return;
+  const int to = w.regionAt(s.crowdPosition);
+  dropGhosts(s, true);  // the one in `to` would stand where it goes; the others come back at the next frame
+  if (!ensureCrowd(to, old->params.radius)) return;
+  from = w.crowdOf(s);
+  old = from->getAgent(s.crowdIndex);
+  Region& r = w.regions[static_cast<size_t>(to)];
+  const int idx = r.crowd->addAgent(old->npos, &old->params);
+  if (idx < 0) return;
+  dtCrowdAgent* e = r.crowd->getEditableAgent(idx);
+  e->corridor.reset(old->corridor.getFirstPoly(), old->npos);
+  if (ts == DT_CROWDAGENT_TARGET_VALID)
+    e->corridor.setCorridor(old->corridor.getTarget(), old->corridor.getPath(), old->corridor.getPathCount());
+  dtVcopy(e->npos, old->npos);
+  e->partial = old->partial;
+  e->topologyOptTime = old->topologyOptTime;
+  e->nneis = old->nneis;  // (which ones is found again before it is used)
+  e->desiredSpeed = old->desiredSpeed;
+  dtVcopy(e->dvel, old->dvel);
+  dtVcopy(e->nvel, old->nvel);
+  dtVcopy(e->vel, old->vel);
+  std::copy(old->cornerVerts, old->cornerVerts + DT_CROWDAGENT_MAX_CORNERS * 3, e->cornerVerts);
+  std::copy(old->cornerFlags, old->cornerFlags + DT_CROWDAGENT_MAX_CORNERS, e->cornerFlags);
+  std::copy(old->cornerPolys, old->cornerPolys + DT_CROWDAGENT_MAX_CORNERS, e->cornerPolys);
+  e->ncorners = old->ncorners;
+  e->targetState = ts;
+  e->targetRef = old->targetRef;
+  dtVcopy(e->targetPos, old->targetPos);
+  e->targetReplan = old->targetReplan;
+  e->targetReplanTime = old->targetReplanTime;
+  from->removeAgent(s.crowdIndex);
+  --w.regions[static_cast<size_t>(s.region)].inCrowd;
+  ++r.inCrowd;
+  s.region = to;
+  s.crowdIndex = idx;
 }
 
 void NavigationWorld::throttle() {
   // Where nothing is near, the crowd's dearer work is skipped: avoidance for an agent that had no other
   // agent and no wall within its query range last frame (its wanted velocity is then the one it takes), and
-  // the shortening of its path by what it can see on all but one frame in four.
+  // the shortening of its path by what it can see on all but one frame in four. A crowd looks for a
+  // shorter way round for one agent a frame: with several regions they take turns, so that the mesh as a
+  // whole does that as often as one crowd would.
   Impl& w = *impl_;
   const uint32_t phase = w.crowdFrames++;
+  const int topologyTurn = static_cast<int>(phase % static_cast<uint32_t>(std::max<size_t>(1, w.regions.size())));
   for (int i : w.order) {
     const AgentSlot& s = w.slots[static_cast<size_t>(i)];
     if (s.crowdIndex < 0) continue;
-    dtCrowdAgent* ag = w.crowd->getEditableAgent(s.crowdIndex);
+    dtCrowdAgent* ag = w.crowdOf(s)->getEditableAgent(s.crowdIndex);
     unsigned char flags = kAgentFlags;
     if (ag->nneis == 0 && ag->boundary.getSegmentCount() == 0) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if ((phase + static_cast<uint32_t>(s.crowdIndex)) % kVisibilityEvery != 0) flags &= ~DT_CROWD_OPTIMIZE_VIS;
+    if (s.region != topologyTurn) flags &= ~DT_CROWD_OPTIMIZE_TOPO;
     ag->params.updateFlags = flags;
   }
+}
+
+int NavigationWorld::regionCount() const { return static_cast<int>(impl_->regions.size()); }
+
+int NavigationWorld::regionOf(const NavMeshAgent& a) const {
+  const AgentSlot* s = slotOf(a);
+  return s && s->crowdIndex >= 0 ? s->region : -1;
 }
 
 float NavigationWorld::pathLength(const NavMeshAgent& a) const {
@@ -665,8 +938,9 @@ float NavigationWorld::pathLength(const NavMeshAgent& a) const {
 
 float NavigationWorld::pathLength(const AgentSlot& s) const {
   const Impl& w = *impl_;
-  if (!w.crowd || s.crowdIndex < 0) return 0.0f;
-  const dtCrowdAgent* ag = w.crowd->getAgent(s.crowdIndex);
+  if (s.crowdIndex < 0 || !w.crowdOf(s)) return 0.0f;
+  if (s.resting) return s.restLength;
+  const dtCrowdAgent* ag = w.crowdOf(s)->getAgent(s.crowdIndex);
   const dtPathCorridor& c = ag->corridor;
   if (c.getPathCount() == 0) return 0.0f;
   float straight[kMaxStraightPath * 3];
@@ -686,8 +960,9 @@ float NavigationWorld::pathLength(const AgentSlot& s) const {
 
 NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a) const {
   const AgentSlot* s = slotOf(a);
-  if (!impl_->crowd || !s || s->crowdIndex < 0) return PathState::None;
-  switch (impl_->crowd->getAgent(s->crowdIndex)->targetState) {
+  if (!s || s->crowdIndex < 0 || !impl_->crowdOf(*s)) return PathState::None;
+  if (s->resting) return PathState::Valid;
+  switch (impl_->crowdOf(*s)->getAgent(s->crowdIndex)->targetState) {
     case DT_CROWDAGENT_TARGET_NONE:
       return PathState::None;
     case DT_CROWDAGENT_TARGET_FAILED:
@@ -701,8 +976,8 @@ NavigationWorld::PathState NavigationWorld::agentPathState(const NavMeshAgent& a
 
 glm::vec3 NavigationWorld::agentVelocity(const NavMeshAgent& a) const {
   const AgentSlot* s = slotOf(a);
-  if (!impl_->crowd || !s || s->crowdIndex < 0) return glm::vec3(0.0f);
-  return toGlm(impl_->crowd->getAgent(s->crowdIndex)->vel);
+  if (!s || s->crowdIndex < 0 || !impl_->crowdOf(*s)) return glm::vec3(0.0f);
+  return toGlm(impl_->crowdOf(*s)->getAgent(s->crowdIndex)->vel);
 }
 
 }  // namespace hc

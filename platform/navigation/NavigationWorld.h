@@ -11,8 +11,9 @@
 // the geometry, and read back on the next load.
 //
 // Each frame, after the components' update: agents that joined are placed on the mesh, new destinations
-// are planned, the crowd steps by the frame's time, and every agent that moved writes its object's
-// position (on the mesh surface) and heading. At game speed 0 nothing moves.
+// are planned, the crowds step by the frame's time (a large mesh's regions at once, on several threads),
+// and every agent that moved writes its object's position (on the mesh surface) and heading. At game
+// speed 0 nothing moves.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -60,6 +61,13 @@ class NavigationWorld : public SceneSystem {
   // approached as near as the mesh allows. Empty when either end has no mesh near it.
   std::vector<glm::vec3> findPath(glm::vec3 from, glm::vec3 to, NavQueryFilter filter = NavQueryFilter::Walker) const;
 
+  // The mesh is cut into regions, each with a crowd of its own, that step at once on the engine's workers:
+  // at most 4 x 4, none narrower than 400 units (a street or a small scene is one region). An agent near
+  // the line between two regions is seen by the agents on the other side as well. How an agent moves does
+  // not depend on the number of threads.
+  int regionCount() const;
+  int regionOf(const NavMeshAgent& a) const;  // -1 when it is not in a crowd
+
   // The static geometry the mesh is baked from, as it stands now.
   NavGeometry gatherGeometry() const;
 
@@ -79,6 +87,7 @@ class NavigationWorld : public SceneSystem {
 
   struct Impl;
   struct AgentSlot;
+  struct Region;
 
  private:
   bool bake(const NavGeometry& g);
@@ -93,8 +102,14 @@ class NavigationWorld : public SceneSystem {
   bool noNearerPath(const AgentSlot& s) const;
   float pathLength(const AgentSlot& s) const;
   void throttle();
-  bool ensureCrowd(float radius);
-  bool makeCrowd(int capacity, float maxRadius);
+  bool ensureCrowd(int region, float radius);
+  bool makeCrowd(int region, int capacity, float maxRadius);
+  void stepCrowds(float dt);
+  void syncGhosts();
+  void dropGhosts(AgentSlot& s, bool all);
+  void migrate(AgentSlot& s);
+  void rest(AgentSlot& s, NavMeshAgent& a);
+  void wake(AgentSlot& s);
   // The agent's slot when it is current for the agent's latest request (else the flags read as unset).
   const AgentSlot* slotOf(const NavMeshAgent& a) const;
 

@@ -3,7 +3,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/parallel/JobPool.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "population/AICarFrontCollider.h"
 #include "population/AIWheels.h"
@@ -142,6 +145,68 @@ TEST_F(TrafficTest, FrontTriggerHoldsTheCarOnlyWhileAnotherCarIsInside) {
   EXPECT_FALSE(rb->isKinematic);
 }
 
+// A traffic car that stands still (given no speed, as at a crossing) lets its body fall asleep, and its
+// wheels and road-point checks rest; a push wakes it and moves it, and a car stopping in front of it holds
+// it (kinematic) until that car drives on.
+TEST_F(TrafficTest, AWaitingCarSleepsAndWakesWhenPushedOrWhenTheCarInFrontMovesOn) {
+  ground(300);
+  road({0, 0, 120});
+  Object* a = w.engine().spawn("TrafficCar", {0, 0, 0});
+  ASSERT_NE(a, nullptr);
+  auto* agent = a->get<NavMeshAgent>();
+  auto* body = a->get<RigidBody>();
+  agent->speed = 0;
+  w.step(60 * 3);
+  ASSERT_TRUE(agent->hasPath()) << "waiting on its way, not arrived";
+  EXPECT_TRUE(body->isSleeping()) << "at rest for three seconds";
+  const glm::quat wheel = a->transform().find("WheelFL")->transform().localRotation();
+  const glm::vec3 rest = a->transform().position();
+  w.step(60);
+  EXPECT_TRUE(body->isSleeping());
+  EXPECT_EQ(a->transform().find("WheelFL")->transform().localRotation(), wheel) << "still wheels";
+  EXPECT_EQ(a->transform().position(), rest);
+
+  // Pushed from the side by a heavy box: it wakes and gives way.
+  Object& box = w.object("Crate");
+  box.transform().setPosition({-4, 0.8f, 0});
+  box.add<BoxCollider>()->size = {1, 1, 1};
+  auto* crate = box.add<RigidBody>();
+  crate->mass = 2000;
+  crate->useGravity = false;
+  w.wake(box);
+  crate->setVelocity({8, 0, 0});
+  bool woke = false;
+  for (int i = 0; i < 60 && !woke; ++i) {
+    w.step();
+    woke = !body->isSleeping();
+  }
+  EXPECT_TRUE(woke);
+  w.step(10);
+  EXPECT_GT(a->transform().position().x - rest.x, 0.05f) << "pushed along";
+  box.transform().setPosition({-40, 0.8f, 0});
+  crate->setVelocity({0, 0, 0});
+  w.step(60 * 3);
+  EXPECT_TRUE(body->isSleeping()) << "asleep again once left alone";
+
+  // A car that stops in its front trigger holds it; once that one drives on its body is free again.
+  const glm::vec3 here = a->transform().position();
+  Object* b = w.engine().spawn("TrafficCar", here + glm::vec3(0, 0, 5.5f));
+  ASSERT_NE(b, nullptr);
+  auto* other = b->get<NavMeshAgent>();
+  other->speed = 0;
+  w.step(10);
+  EXPECT_TRUE(body->isKinematic) << "a car in front";
+  other->speed = 9;
+  other->acceleration = 20;
+  w.step(60 * 2);
+  ASSERT_GT(glm::distance(b->transform().position(), here), 12.0f) << "the car in front drove on";
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_FALSE(body->isSleeping());
+  body->addForce({0, 0, 3000}, ForceMode::Impulse);
+  w.step();
+  EXPECT_GT(glm::distance(a->transform().position(), here), 0.01f) << "its body reacts to forces again";
+}
+
 TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
   Object* driver = w.engine().spawn("TempAI", {1, 0, 1});
   ASSERT_NE(driver, nullptr);
@@ -150,6 +215,63 @@ TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
   EXPECT_TRUE(h);
   w.step(9);
   EXPECT_FALSE(h);
+}
+
+// City traffic on a ground of 1000 x 1000 units, whose navigation mesh is four regions stepped on the
+// engine's workers: the cars from their template, their road points, bodies, wheels and front triggers.
+struct TrafficRun {
+  std::vector<glm::vec3> positions;  // every car, every second
+  std::vector<glm::quat> wheels;
+  int regions = 0;
+  int changedRegion = 0;  // cars that drove into another region
+};
+
+TrafficRun runTraffic(int threads) {
+  TestWorld w;
+  JobPool::use(w.engine(), threads);
+  Object& g = w.object("Ground");
+  g.add<PlaneCollider>()->size = {1000, 1000};
+  w.wake(g);
+  std::vector<glm::vec3> roads;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      Object& r = w.object("RoadPoint");
+      r.setTag("Road");
+      r.transform().setPosition(
+          {-375.0f + 150.0f * static_cast<float>(i), 0, -375.0f + 150.0f * static_cast<float>(j)});
+      roads.push_back(r.transform().position());
+      w.wake(r);
+    }
+  std::vector<Object*> cars;
+  for (int i = 0; i < 30; ++i) cars.push_back(w.engine().spawn("TrafficCar", roads[static_cast<size_t>(i)]));
+  w.step();
+  auto* nav = w.scene().system<NavigationWorld>();
+  TrafficRun run;
+  run.regions = nav->regionCount();
+  std::vector<int> started;
+  for (Object* car : cars) started.push_back(nav->regionOf(*car->get<NavMeshAgent>()));
+  for (int second = 0; second < 20; ++second) {
+    w.step(60);
+    for (Object* car : cars) {
+      run.positions.push_back(car->transform().position());
+      run.wheels.push_back(car->transform().find("WheelFL")->transform().localRotation());
+    }
+  }
+  for (size_t i = 0; i < cars.size(); ++i)
+    run.changedRegion += nav->regionOf(*cars[i]->get<NavMeshAgent>()) != started[i];
+  return run;
+}
+
+TEST(TrafficThreadsTest, TheSameSeedGivesTheSameTrafficOnOneThreadAndOnFour) {
+  const TrafficRun one = runTraffic(1), four = runTraffic(4);
+  EXPECT_EQ(one.regions, 4);
+  EXPECT_GE(one.changedRegion, 5) << "cars cross the lines between regions";
+  ASSERT_EQ(one.positions.size(), four.positions.size());
+  int differ = 0;
+  for (size_t i = 0; i < one.positions.size(); ++i)
+    differ += one.positions[i] != four.positions[i] || one.wheels[i] != four.wheels[i];
+  EXPECT_EQ(differ, 0) << "cars placed or wheels turned differently";
+  EXPECT_EQ(one.changedRegion, four.changedRegion);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "platform/parallel/JobPool.h"
 #include "platform/ui/Widgets.h"
 #include "population/AIChecking.h"
 #include "population/AnimalWanderScript.h"
@@ -78,6 +79,53 @@ TEST_F(WalkersTest, ActivatorWakesItsPedestrianWithinEightyUnits) {
       EXPECT_TRUE(walker.activeSelf());
     }
   }
+}
+
+// A city's thousands of activators measure at once on the engine's workers, and switch their pedestrians
+// one after another: the same pedestrians wake and sleep, with the same measures, on one thread or four.
+TEST(ActivatorThreadsTest, ThousandsOfActivatorsSwitchTheSamePedestriansOnOneThreadAndOnFour) {
+  struct Run {
+    std::vector<char> active;  // every pedestrian, every tenth frame
+    std::vector<float> distances;
+    int woken = 0;
+  };
+  auto run = [](int threads) {
+    TestWorld tw;
+    JobPool::use(tw.engine(), threads);
+    Object& player = tw.object("Player");
+    player.setTag("Player");
+    tw.wake(player);
+    std::vector<Object*> walkers;
+    std::vector<PedActivator*> activators;
+    for (int i = 0; i < 4000; ++i) {
+      Object& group = tw.object("Pedestrian");
+      Object& walker = tw.object("Walker", &group);
+      walker.transform().setPosition({static_cast<float>(i % 80) * 5.0f, 0, static_cast<float>(i / 80) * 5.0f});
+      walker.setActive(false);
+      Object& holder = tw.object("Activator", &group);
+      auto* act = holder.add<PedActivator>();
+      act->ped = walker.handle();
+      tw.wake(group);
+      walkers.push_back(&walker);
+      activators.push_back(act);
+    }
+    Run r;
+    for (int f = 0; f < 120; ++f) {
+      player.transform().setPosition({static_cast<float>(f) * 3.0f, 0, static_cast<float>(f) * 2.0f});
+      tw.step();
+      if (f % 10) continue;
+      for (size_t i = 0; i < walkers.size(); ++i) {
+        r.active.push_back(walkers[i]->activeSelf());
+        r.distances.push_back(activators[i]->playerDistance);
+        r.woken += walkers[i]->activeSelf();
+      }
+    }
+    return r;
+  };
+  const Run one = run(1), four = run(4);
+  EXPECT_GT(one.woken, 1000) << "the player walks through the crowd, waking those near him";
+  EXPECT_EQ(one.active, four.active);
+  EXPECT_EQ(one.distances, four.distances);
 }
 
 TEST_F(WalkersTest, WalkerGoesUpTheListAndBackDown) {

@@ -165,6 +165,46 @@ TEST_F(NavigationTest, StopHoldsTheAgentOnItsPathAndResumeCarriesOn) {
   EXPECT_LT(flat(a.transform().position(), {10, 0, 0}), 0.1f);
 }
 
+// An agent given no speed on its way (a car waiting at a crossing) rests: it keeps its path and its place
+// in the others' way, and drives on along the path as soon as it has a speed again.
+TEST_F(NavigationTest, AnAgentWithNoSpeedKeepsItsPathStaysInTheWayAndDrivesOnAtOnce) {
+  ground();
+  NavMeshAgent& a = agent({-10, 0, 0}, "Waiting");
+  a.setDestination({10, 0, 0});
+  w.step(30);
+  const float speed = a.speed;
+  a.speed = 0;
+  w.step(30);
+  const glm::vec3 held = a.transform().position();
+  const float left = a.remainingDistance();
+  ASSERT_GT(left, 5.0f);
+  w.step(30);
+  EXPECT_TRUE(a.hasPath());
+  EXPECT_FALSE(a.pathPending());
+  EXPECT_NEAR(a.remainingDistance(), left, 1e-3f);
+  EXPECT_EQ(a.velocity(), glm::vec3(0.0f));
+  EXPECT_LT(flat(a.transform().position(), held), 1e-3f);
+
+  // Another walks through where it waits and goes round it.
+  NavMeshAgent& b = agent(held + glm::vec3(8, 0, 0.1f), "Passer");
+  w.step();
+  b.setDestination(held - glm::vec3(8, 0, 0));
+  float nearest = 1e9f;
+  for (int i = 0; i < 60 * 8; ++i) {
+    w.step();
+    nearest = std::min(nearest, flat(a.transform().position(), b.transform().position()));
+  }
+  EXPECT_GT(nearest, a.radius + b.radius - 0.2f);
+  EXPECT_LT(flat(b.transform().position(), held - glm::vec3(8, 0, 0)), 0.5f);
+
+  a.speed = speed;
+  const glm::vec3 from = a.transform().position();
+  w.step(10);
+  EXPECT_GT(a.transform().position().x - from.x, 0.09f) << "on its way again at once (8 units/s² from a standstill)";
+  walk(a, 15);
+  EXPECT_LT(flat(a.transform().position(), {10, 0, 0}), 0.1f);
+}
+
 TEST_F(NavigationTest, GameSpeedZeroFreezesAgents) {
   ground();
   NavMeshAgent& a = agent({-10, 0, 0});
