@@ -79,10 +79,10 @@ def minimap_frame():
     ]}
 
 
-def life_bars():
+def life_bars(names=GANG):
     """The gang members' life bars: pinned over their heads, shown only while they are on screen."""
     bars = []
-    for name in GANG:
+    for name in names:
         bars.append({"name": name, "components": [
             rect((0, 0), (0, 0), (0, 0), (84, 12)), {"type": "Image", "color": [0.1, 0.02, 0.02, 0.85]},
             {"type": "HealthBar", "target": name + "/Thug", "position": 2.3}], "children": [

@@ -255,6 +255,14 @@ def mission_scene(name, title, grid, seed, start, yaw, total, people, own_briefi
     objective = objective_of(name)
     objects = (shell_objects() + district(grid, seed) + the_player(start, yaw) + manager(total) +
                [objective_strip(objective), own_briefing or briefing(title, objective)] + people)
+    # The gang's life bars over their heads, as in the city.
+    gang = [o for o in people if o.get("template") in ("GangMember", "ArmedGangMember")]
+    names = [o["name"] for o in gang]
+    if gang and len(set(names)) == len(names) and "camera" in sys.modules:
+        camera = sys.modules["camera"]
+        for o in gang:
+            o["set"] = o.get("set", []) + [camera.gang_life_bar(o["name"])]
+        objects.append(camera.life_bars(names))
     try:
         import hud
     except ImportError:
@@ -308,7 +316,8 @@ def hostage_rescue():
         text("Label", "HOSTAGE'S TIME", (0, 230), (600, 50), fs=34, amin=(0.5, 0), color=(1, 0.6, 0.6, 1)),
         {"name": "Clock", "components": [rect((0.5, 0), (0.5, 0), (0, 280), (600, 40)),
                                          {"type": "Slider", "value": 45, "minValue": 0, "maxValue": 45,
-                                          "interactable": False}]}]}
+                                          "interactable": False, "handle": False,
+                                          "fillColor": [1, 0.35, 0.3, 1]}]}]}
     return mission_scene("HostageRescue", "HOSTAGE RESCUE", DISTRICT, 13, (0, 0, -12), 0, 3, hostages + gang + [clock])
 
 
@@ -324,7 +333,8 @@ def running_man():
         text("Label", "DISTANCE", (0, 230), (600, 50), fs=34, amin=(0.5, 0), color=(1, 0.9, 0.5, 1)),
         {"name": "Distance", "components": [rect((0.5, 0), (0.5, 0), (0, 280), (600, 40)),
                                             {"type": "Slider", "value": 8, "minValue": 0, "maxValue": 20,
-                                             "interactable": False}]}]}
+                                             "interactable": False, "handle": False,
+                                             "fillColor": [1, 0.85, 0.3, 1]}]}]}
     return mission_scene("RunningMan", "RUNNING MAN", LONG_DISTRICT, 14, (0, 0, -96), 0, 1, [runner, chase])
 
 
