@@ -106,8 +106,10 @@ void JobPool::run(size_t count, const std::function<void(size_t)>& job) {
 
 int JobPool::defaultThreads() {
   if (const char* s = std::getenv("HC_THREADS"); s && *s) {
-    const int n = std::atoi(s);
-    if (n >= 1) return std::min(n, kMaxThreads);
+    // Anything but a whole number from 1 on is left for the default.
+    char* end = nullptr;
+    const long n = std::strtol(s, &end, 10);
+    if (*end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxThreads));
   }
   // The cores this process may run on (a CI runner or a container may be given fewer than the machine
   // has). Past four threads the frame's jobs are too few and too short to gain more than waking costs.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,6 +58,30 @@ TEST(JobPoolTest, TheEnginesPoolIsMadeOnceAndCanBeReplaced) {
   EXPECT_EQ(JobPool::use(engine, 3).threads(), 3);
   EXPECT_EQ(JobPool::of(engine).threads(), 3);
   EXPECT_EQ(JobPool::use(engine, 100).threads(), JobPool::kMaxThreads);
+}
+
+// HC_THREADS takes a whole number from 1 on (at most kMaxThreads); anything else leaves the default.
+TEST(JobPoolTest, TheThreadCountFromTheEnvironment) {
+  const char* was = std::getenv("HC_THREADS");
+  const std::string saved = was ? was : "";
+  unsetenv("HC_THREADS");
+  const int byDefault = JobPool::defaultThreads();
+  struct Case {
+    const char* value;
+    int threads;
+  } cases[] = {
+      {"3", 3},         {"1", 1},          {"99", JobPool::kMaxThreads}, {"99999999999999999999", JobPool::kMaxThreads},
+      {"0", byDefault}, {"-2", byDefault}, {"four", byDefault},          {"4x", byDefault},
+      {"", byDefault}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("HC_THREADS", c.value, 1);
+    EXPECT_EQ(JobPool::defaultThreads(), c.threads);
+  }
+  if (was)
+    setenv("HC_THREADS", saved.c_str(), 1);
+  else
+    unsetenv("HC_THREADS");
 }
 
 }  // namespace
