@@ -30,10 +30,7 @@ void PedActivator::onDisable() {
   if (auto* all = scene().system<PedActivators>()) all->remove(*this);
 }
 
-bool PedActivator::measure() {
-  const Scene& s = scene();
-  Object* p = s.findWithTag(kPlayer);
-  Object* cam = s.find(kCarCamera);
+bool PedActivator::measure(Object* p, Object* cam) {
   player = p ? p->handle() : ObjectHandle{};
   carCamera = cam ? cam->handle() : ObjectHandle{};
 
@@ -93,12 +90,15 @@ void PedActivators::frame(float) {
   const size_t jobs = n < kSpreadFrom ? 1 : (n + kPerJob - 1) / kPerJob;
   const size_t per = (n + jobs - 1) / jobs;
   if (todo_.size() < jobs) todo_.resize(jobs);
+  // Every activator looks for the same two objects, and nothing changes while they measure.
+  Object* p = scene_.findWithTag(kPlayer);
+  Object* cam = scene_.find(kCarCamera);
   auto measure = [&](size_t job) {
     std::vector<PedActivator*>& todo = todo_[job];
     todo.clear();
     const size_t end = std::min(n, (job + 1) * per);
     for (size_t i = job * per; i < end; ++i)
-      if (running_[i]->measure()) todo.push_back(running_[i]);
+      if (running_[i]->measure(p, cam)) todo.push_back(running_[i]);
   };
   if (jobs == 1)
     measure(0);

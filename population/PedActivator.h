@@ -3,10 +3,10 @@
 // city's far pedestrians cost no walking, animation or physics. It sits on an object of its own beside
 // the pedestrian and follows it.
 //
-// The scene's activators run together once a frame, after the components' update (`PedActivators`): first
-// each one looks up the player and the car camera and measures its distances, reading the scene only, so
-// that a city's thousands of them measure at once on the engine's workers; then, one after another in the
-// order they were switched on, each moves to its pedestrian and switches it on or off.
+// The scene's activators run together once a frame, after the components' update (`PedActivators`): the
+// player and the car camera are looked up once for all of them, then each measures its distances, reading
+// the scene only, so that a city's thousands of them measure at once on the engine's workers; then, one
+// after another in the order they were switched on, each moves to its pedestrian and switches it on or off.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -33,7 +33,8 @@ class PedActivator : public Component {
   static constexpr float kViewDistance = 80.0f;
 
   // The frame's two halves (PedActivators calls them): measure() says whether apply() has anything to do.
-  bool measure();
+  // `p` and `cam` are the scene's object tagged "Player" and its "MoxMainCamera", found for the frame.
+  bool measure(Object* p, Object* cam);
   void apply();
 
  private:
