@@ -106,6 +106,45 @@ TEST(CarController, FullLockBelowSixtyTurnsWithoutRollingOver) {
   }
 }
 
+// A kerb (a 15 cm step) met at full lock below 60 km/h: the car rides over it and stays on its wheels. Kerbs
+// on both sides of the lane, so that a left or a right turn meets one.
+TEST(CarController, AKerbMetAtFullLockBelowSixtyDoesNotRollTheCar) {
+  struct Case {
+    const char* what;
+    Key steer;
+    float speed;
+  } cases[] = {{"right at 40 km/h", Key::D, 11.1f},
+               {"left at 40 km/h", Key::A, 11.1f},
+               {"right at 55 km/h", Key::D, 15.3f},
+               {"left at 55 km/h", Key::A, 15.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CarWorld cw;
+    for (float side : {-1.0f, 1.0f}) {
+      Object& kerb = cw.w.object("Kerb");
+      kerb.transform().setPosition({side * 4.5f, 0.075f, 60});
+      kerb.add<BoxCollider>()->size = {1.5f, 0.15f, 200};
+      cw.w.wake(kerb);
+    }
+    auto& car = cw.addCar();
+    car.KillOrStartEngine(1);
+    cw.settle();
+    cw.drive({Key::W}, 10.0f, [&] { return cw.speed() >= c.speed; });
+    const float startX = cw.position().x;
+    float lowest = 1.0f;
+    float reached = 0.0f;
+    cw.drive({Key::W, c.steer}, 4.0f, [&] {
+      lowest = std::min(lowest, cw.uprightness());
+      reached = std::max(reached, std::abs(cw.position().x - startX));
+      return false;
+    });
+    EXPECT_GT(reached, 5.5f) << "the car drove over the kerb";
+    EXPECT_GT(lowest, 0.7f) << "the body leans less than about 45 degrees";
+    cw.drive({}, 3.0f);
+    EXPECT_GT(cw.uprightness(), 0.95f) << "it comes to rest on its wheels";
+  }
+}
+
 TEST(CarController, ReversesSlowlyAndBrakesBeforeChangingDirection) {
   CarWorld cw;
   auto& car = cw.addCar();
