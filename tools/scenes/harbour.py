@@ -2,16 +2,11 @@
 the end of the avenue x = 0 where a player on foot can walk down into the water (which restarts the city:
 the water volume itself, "HarbourWater", is laid by city.py).
 
-Template (written by running this file: python3 tools/scenes/harbour.py):
+Template (written by tools/build.py):
   Boat   a motor launch: a dynamic body with WaterFloat, lifted while it is in a volume tagged "Water"
 """
-import json
-import os
-
 BOX, PLANE, CYLINDER, SPHERE, CAPSULE = 0, 1, 2, 3, 4
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TEMPLATES = os.path.join(HERE, "..", "..", "content", "templates")
 
 QUAY = -170.0
 SURFACE = -1.2   # the top of the harbour's water volume and its drawn surface
@@ -62,14 +57,6 @@ def templates():
     return {"Boat": boat()}
 
 
-def write_templates():
-    for name, obj in templates().items():
-        with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-            json.dump(obj, f, indent=1)
-            f.write("\n")
-        print("wrote content/templates/%s.json" % name)
-
-
 def main_objects():
     objects = [slipway()]
     for pos, yaw, paint in BOATS:
@@ -83,7 +70,3 @@ def scene_objects(scene):
     if scene == "Main":
         return main_objects()
     return None
-
-
-if __name__ == "__main__":
-    write_templates()

@@ -1,20 +1,15 @@
 """The taxi and ambulance jobs: the passenger and patient templates under content/templates/, and (for
 tools/scenes/build.py) what the jobs put in the city and the missions that need a car.
 
-Templates (written by running this file: python3 tools/scenes/jobs.py):
+Templates (written by tools/build.py):
   Passanger  a taxi fare (tagged "Passenger"): a solid capsule the taxi can hit, a trigger volume that
              notices a slow taxi, a navigation agent and the "walk"/"idle" clips
   Patient    an ambulance fare (tagged "Patient"): the same with the Character machine's "Walk"/"Idle"
   WreckCar   a breakable car (`DestroyNKill`): smoke, flame, blast and the parts that fall off
 """
-import json
-import os
-
 import rigs
 from ui import button, on, panel, rect, stretch, text
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TEMPLATES = os.path.join(HERE, "..", "..", "content", "templates")
 
 # How far a waiting fare sees a taxi: from the pavement across the near lane and the middle of the road.
 REACH = 9.0
@@ -58,14 +53,6 @@ def wreck_template():
 
 def templates():
     return {"Passanger": passanger(), "Patient": patient(), "WreckCar": wreck_template()}
-
-
-def write_templates():
-    for name, obj in templates().items():
-        with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-            json.dump(obj, f, indent=1)
-            f.write("\n")
-        print("wrote content/templates/%s.json" % name)
 
 
 # ------------------------------------------------------------------------------------------ the city's jobs
@@ -537,7 +524,3 @@ def scene_objects(scene):
 
 
 add_to_chain()
-
-
-if __name__ == "__main__":
-    write_templates()

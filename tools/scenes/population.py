@@ -13,16 +13,12 @@ Templates (written by python3 tools/build.py, with all other content):
 The scene objects place pedestrians, traffic, a few gang members and dogs in
 "Main" around the streets that city.py lays out.
 """
-import json
-import os
 import random
 import sys
 
 import rigs
 from rigs import BOX, CAPSULE, CYLINDER, SPHERE, mesh, part
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TEMPLATES = os.path.join(HERE, "..", "..", "content", "templates")
 
 SHIRTS = [(0.2, 0.35, 0.65, 1), (0.7, 0.25, 0.2, 1), (0.25, 0.55, 0.3, 1), (0.85, 0.75, 0.3, 1),
           (0.55, 0.3, 0.6, 1), (0.9, 0.9, 0.88, 1), (0.3, 0.3, 0.32, 1), (0.85, 0.5, 0.2, 1)]
@@ -212,14 +208,6 @@ def templates():
     }
 
 
-def write_templates():
-    for name, obj in templates().items():
-        with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-            json.dump(obj, f, indent=1)
-            f.write("\n")
-        print("wrote content/templates/%s.json" % name)
-
-
 # ------------------------------------------------------------------------------------- the city's people
 
 def main_objects():
@@ -261,7 +249,3 @@ def scene_objects(scene):
     if scene == "Main":
         return main_objects()
     return None
-
-
-if __name__ == "__main__":
-    write_templates()
