@@ -444,7 +444,6 @@ BOATS = [("GangBoat1", (64.2, -0.9, -148)), ("GangBoat2", (64.2, -0.9, -160)), (
 
 def boat_gang():
     import missions
-    path = "GangCanvas/Panel/"
     boats, men = [], []
     for i, (name, (x, y, z)) in enumerate(BOATS):
         # Moored: held where they lie, so that the men on deck keep their footing.
@@ -452,20 +451,8 @@ def boat_gang():
                       "set": [{"path": "", "component": "RigidBody", "isKinematic": True}]})
         men.append({"template": "Boatsman", "name": "Boatsman%d" % (i + 1), "position": [x, y + 1.0, z + 1.2],
                     "rotation": [0, 90, 0]})
-    screen = {"name": "GangCanvas", "components": [
-        {"type": "Canvas", "sortOrder": 10}, stretch(),
-        {"type": "GangMissionCanvas", "canvas": "GangCanvas", "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
-         "startText": path + "StartText", "okButton": path + "OkButton", "cancelButton": path + "CancelButton",
-         "playButton": path + "PlayButton", "totalObjectives": len(BOATS)}], "children": [
-        {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.45]}]},
-        panel("Panel", (1200, 600), [], [
-            text("Heading", "BOAT GANG", (0, -210), (1100, 110), fs=90, color=(1, 0.85, 0.3, 1)),
-            text("StartText", missions.objective_of("BoatGang"), (0, -60), (1100, 150), fs=44),
-            button("PlayButton", "PLAY", (-220, 180), (360, 120), [on("GangCanvas", "GangMissionCanvas.PlayMission")],
-                   color=(0.15, 0.55, 0.25, 0.95)),
-            button("CancelButton", "CANCEL", (220, 180), (360, 120),
-                   [on("GangCanvas", "GangMissionCanvas.CancelMission")], color=(0.2, 0.25, 0.35, 0.95)),
-            button("OkButton", "OK", (0, 180), (360, 120), [on("GangCanvas", "GangMissionCanvas.HideCanvas")])])]}
+    screen = missions.play_screen("GangCanvas", "GangMissionCanvas", "BOAT GANG", missions.objective_of("BoatGang"),
+                                  len(BOATS))
     return missions.mission_scene("BoatGang", "BOAT GANG", missions.DISTRICT, 25, (70, 0, -120), 180, len(BOATS),
                                   boats + men, own_briefing=screen)
 
@@ -488,21 +475,8 @@ def buoy(name, position):
 
 def buoys():
     import missions
-    path = "BoatCanvas/Panel/"
-    screen = {"name": "BoatCanvas", "components": [
-        {"type": "Canvas", "sortOrder": 10}, stretch(),
-        {"type": "BoatMissionCanvas", "canvas": "BoatCanvas", "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
-         "startText": path + "StartText", "okButton": path + "OkButton", "cancelButton": path + "CancelButton",
-         "playButton": path + "PlayButton", "totalObjectives": len(BUOYS)}], "children": [
-        {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.45]}]},
-        panel("Panel", (1200, 600), [], [
-            text("Heading", "SIGNAL BUOYS", (0, -210), (1100, 110), fs=90, color=(1, 0.85, 0.3, 1)),
-            text("StartText", missions.objective_of("Buoys"), (0, -60), (1100, 150), fs=44),
-            button("PlayButton", "PLAY", (-220, 180), (360, 120), [on("BoatCanvas", "BoatMissionCanvas.PlayMission")],
-                   color=(0.15, 0.55, 0.25, 0.95)),
-            button("CancelButton", "CANCEL", (220, 180), (360, 120),
-                   [on("BoatCanvas", "BoatMissionCanvas.CancelMission")], color=(0.2, 0.25, 0.35, 0.95)),
-            button("OkButton", "OK", (0, 180), (360, 120), [on("BoatCanvas", "BoatMissionCanvas.HideCanvas")])])]}
+    screen = missions.play_screen("BoatCanvas", "BoatMissionCanvas", "SIGNAL BUOYS", missions.objective_of("Buoys"),
+                                  len(BUOYS))
     return missions.mission_scene("Buoys", "SIGNAL BUOYS", missions.DISTRICT, 26, (70, 0, -124), 180, len(BUOYS),
                                   [buoy(n, p) for n, p in BUOYS], own_briefing=screen)
 

@@ -363,23 +363,31 @@ def ok_with_result():
     return ok
 
 
-def gang_war():
-    path = "GangCanvas/Panel/"
-    screen = {"name": "GangCanvas", "components": [
+def play_screen(canvas, component, heading, start_text, total, ok=None):
+    """A mission's own screen, run by `component` (`GangMissionCanvas`, `BoatMissionCanvas`): the start text
+    with PLAY and CANCEL, then OK (by default a plain one) once the mission is over."""
+    path = canvas + "/Panel/"
+    ok = ok or button("OkButton", "OK", (0, 180), (360, 120), [on(canvas, component + ".HideCanvas")])
+    return {"name": canvas, "components": [
         {"type": "Canvas", "sortOrder": 10}, stretch(),
-        {"type": "GangMissionCanvas", "canvas": "GangCanvas", "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
+        {"type": component, "canvas": canvas, "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
          "startText": path + "StartText", "okButton": path + "OkButton", "cancelButton": path + "CancelButton",
-         "playButton": path + "PlayButton", "totalObjectives": len(BOATSMEN)}], "children": [
+         "playButton": path + "PlayButton", "totalObjectives": total}], "children": [
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.45]}]},
         panel("Panel", (1200, 600), [], [
-            text("Heading", "GANG WAR", (0, -210), (1100, 110), fs=90, color=(1, 0.85, 0.3, 1)),
-            text("StartText", "Three boatsmen run the quay by the east pier. Put every one of them down.", (0, -60),
-                 (1100, 150), fs=44),
-            button("PlayButton", "PLAY", (-220, 180), (360, 120), [on("GangCanvas", "GangMissionCanvas.PlayMission")],
+            text("Heading", heading, (0, -210), (1100, 110), fs=90, color=(1, 0.85, 0.3, 1)),
+            text("StartText", start_text, (0, -60), (1100, 150), fs=44),
+            button("PlayButton", "PLAY", (-220, 180), (360, 120), [on(canvas, component + ".PlayMission")],
                    color=GREEN),
-            button("CancelButton", "CANCEL", (220, 180), (360, 120),
-                   [on("GangCanvas", "GangMissionCanvas.CancelMission")], color=GREY),
-            ok_with_result()])]}
+            button("CancelButton", "CANCEL", (220, 180), (360, 120), [on(canvas, component + ".CancelMission")],
+                   color=GREY),
+            ok])]}
+
+
+def gang_war():
+    screen = play_screen("GangCanvas", "GangMissionCanvas", "GANG WAR",
+                         "Three boatsmen run the quay by the east pier. Put every one of them down.", len(BOATSMEN),
+                         ok_with_result())
     men = [boatsman(n, p, yaw) for n, p, yaw in BOATSMEN]
     return mission_scene("GangWar", "GANG WAR", DISTRICT, 15, (64, 0, -104), 180, len(BOATSMEN), men,
                          own_briefing=screen)
