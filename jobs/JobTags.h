@@ -5,9 +5,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace hc::jobs {
+
+// The tags the guides look for every frame, hashed once.
+inline const NameKey kPassengerTag{"Passenger"}, kDestTag{"Dest"}, kPatientTag{"Patient"}, kHospitalTag{"Hospital"};
 
 // The object on the other side of the contact that carries `tag` (the collider's, else its body's), or null.
 inline Object* taggedSide(const Contact& c, std::string_view tag) {
@@ -24,7 +28,8 @@ Object* sideWith(const Contact& c, std::string_view tag) {
   return nullptr;
 }
 
-// Shows or hides every mesh of a guide (an arrow's shaft and head), on the object and under it.
+// Shows or hides every mesh of a guide (an arrow's shaft and head), on the object and under it. The guides
+// call it only when what they show changes.
 inline void showMeshes(Object& o, bool on) {
   for (MeshRenderer* m : o.getAll<MeshRenderer>()) m->visible = on;
   for (const ObjectHandle& h : o.transform().children())

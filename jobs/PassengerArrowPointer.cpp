@@ -17,13 +17,16 @@ Taxi* taxiAbove(Object& o) {
 
 // After the car has moved this frame, so that the arrow turns from where it now is.
 void PassengerArrowPointer::lateUpdate() {
-  Object* target = scene().findWithTag("Passenger");
+  Object* target = scene().findWithTag(jobs::kPassengerTag);
   if (!target) {
     Taxi* taxi = taxiAbove(object());
-    if (taxi && taxi->passanger) target = scene().findWithTag("Dest");
+    if (taxi && taxi->passanger) target = scene().findWithTag(jobs::kDestTag);
   }
   if (target) transform().lookAt(target->transform().position(), {0, 1, 0});
-  jobs::showMeshes(object(), target != nullptr);
+  if (const int on = target != nullptr; on != shown_) {
+    jobs::showMeshes(object(), on);
+    shown_ = on;
+  }
 }
 
 }  // namespace hc

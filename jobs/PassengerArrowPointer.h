@@ -9,6 +9,9 @@ class PassengerArrowPointer : public Component {
  public:
   void lateUpdate() override;
   static void describe(TypeBuilder<PassengerArrowPointer>&) {}
+
+ private:
+  int shown_ = -1;  // whether its meshes show (-1: not yet set)
 };
 
 }  // namespace hc

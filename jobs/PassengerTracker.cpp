@@ -1,5 +1,6 @@
 #include "jobs/PassengerTracker.h"
 
+#include "jobs/JobTags.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
@@ -10,7 +11,7 @@ void PassengerTracker::describe(TypeBuilder<PassengerTracker>&) {}
 
 // After the frame's movement, so that the marker sits over where the passenger walked to.
 void PassengerTracker::lateUpdate() {
-  if (Object* now = scene().findWithTag("Passenger")) p = now->handle();
+  if (Object* now = scene().findWithTag(jobs::kPassengerTag)) p = now->handle();
   auto* sprite = object().get<SpriteRenderer>();
   Object* target = p.get();
   if (sprite) sprite->visible = target != nullptr;

@@ -20,10 +20,10 @@ void PatientArrowPointer::describe(TypeBuilder<PatientArrowPointer>& t) {
 }
 
 void PatientArrowPointer::lateUpdate() {
-  Object* target = scene().findWithTag("Patient");
+  Object* target = scene().findWithTag(jobs::kPatientTag);
   if (!target) {
     Ambulance* amb = ambulanceAbove(object());
-    if (amb && amb->patient) target = scene().findWithTag("Hospital");
+    if (amb && amb->patient) target = scene().findWithTag(jobs::kHospitalTag);
   }
   Object* tall = ppointerTall.get();
   if (target) {
@@ -31,8 +31,12 @@ void PatientArrowPointer::lateUpdate() {
     transform().lookAt(at, {0, 1, 0});
     if (tall) tall->transform().setPosition(at);
   }
-  jobs::showMeshes(object(), target != nullptr);
-  if (tall) jobs::showMeshes(*tall, target != nullptr);
+  if (const int on = target != nullptr; on != shown_ || !(ppointerTall == shownTall_)) {
+    jobs::showMeshes(object(), on);
+    if (tall) jobs::showMeshes(*tall, on);
+    shown_ = on;
+    shownTall_ = ppointerTall;
+  }
 }
 
 }  // namespace hc

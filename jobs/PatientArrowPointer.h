@@ -10,6 +10,10 @@ class PatientArrowPointer : public Component {
   ObjectHandle ppointerTall;
   void lateUpdate() override;
   static void describe(TypeBuilder<PatientArrowPointer>& t);
+
+ private:
+  int shown_ = -1;          // whether the meshes show (-1: not yet set)
+  ObjectHandle shownTall_;  // the tall pointer they were set on
 };
 
 }  // namespace hc

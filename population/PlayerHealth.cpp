@@ -7,12 +7,16 @@
 
 namespace hc {
 
+namespace {
+const NameKey kPlayer("Player");
+}
+
 void PlayerHealth::describe(TypeBuilder<PlayerHealth>& t) { t.field("healthSlider", &PlayerHealth::healthSlider); }
 
 void PlayerHealth::update() {
   Slider* s = healthSlider.get();
   if (!s) return;
-  Object* p = scene().findWithTag("Player");
+  Object* p = scene().findWithTag(kPlayer);
   if (!p) return;
   if (const Ped* ped = p->get<Ped>()) s->setValue(ped->life);
 }

@@ -13,6 +13,7 @@
 namespace hc {
 
 namespace {
+const NameKey kPlayer("Player");
 constexpr float kGunHeight = 1.0f;
 }  // namespace
 
@@ -38,7 +39,7 @@ void SetDes::start() {
 }
 
 void SetDes::update() {
-  if (Object* p = scene().findWithTag("Player")) player = p->handle();
+  if (Object* p = scene().findWithTag(kPlayer)) player = p->handle();
 
   const Ped* self = object().get<Ped>();
   if (self && self->isDied) {

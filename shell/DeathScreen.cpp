@@ -10,6 +10,10 @@
 
 namespace hc {
 
+namespace {
+const NameKey kPlayer("Player");
+}
+
 void DeathScreen::describe(TypeBuilder<DeathScreen>& t) {
   t.field("panel", &DeathScreen::panel).field("message", &DeathScreen::message);
   t.field("hides", &DeathScreen::hides).field("delay", &DeathScreen::delay);
@@ -23,7 +27,7 @@ void DeathScreen::start() {
 // Late in the frame, after the player's Ped has written this frame's life.
 void DeathScreen::lateUpdate() {
   if (!died_) {
-    if (!scene().findWithTag("Player")) return;  // no player on foot (in a car, or none in this scene)
+    if (!scene().findWithTag(kPlayer)) return;  // no player on foot (in a car, or none in this scene)
     const float life = settings().getFloat("PlayerHealth");
     if (life > 0.0f) {
       armed_ = true;
@@ -45,7 +49,7 @@ void DeathScreen::died() {
   since_ = 0.0f;
   // The player takes his cameras with him when his body is removed; the view stays where it was instead.
   if (Camera* cam = Camera::main(scene())) {
-    Object* player = scene().findWithTag("Player");
+    Object* player = scene().findWithTag(kPlayer);
     for (Object* o = cam->transform().parent(); o && player; o = o->transform().parent())
       if (o == player) {
         cam->transform().setParent(nullptr, true);

@@ -9,6 +9,10 @@
 
 namespace hc {
 
+namespace {
+const NameKey kPlayer("Player");
+}
+
 void HitFlash::describe(TypeBuilder<HitFlash>& t) {
   t.field("flash", &HitFlash::flash).field("strength", &HitFlash::strength).field("fadeTime", &HitFlash::fadeTime);
 }
@@ -25,7 +29,7 @@ void HitFlash::show(float alpha) {
 
 // Late in the frame, after the player's Ped has written this frame's life.
 void HitFlash::lateUpdate() {
-  if (scene().findWithTag("Player")) {
+  if (scene().findWithTag(kPlayer)) {
     const float life = settings().getFloat("PlayerHealth");
     if (last_ >= 0.0f && life < last_) {
       last_ = life;
