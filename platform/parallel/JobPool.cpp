@@ -39,7 +39,8 @@ bool JobPool::runOne(uint64_t call) {
     if (callOf(t) != call || nextOf(t) >= countOf(t)) return false;
     if (ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) break;
   }
-  (*job_.load(std::memory_order_acquire))(static_cast<size_t>(nextOf(t)));
+  const Job* job = job_.load(std::memory_order_acquire);
+  job->call(job->self, static_cast<size_t>(nextOf(t)));
   done_.fetch_add(1, std::memory_order_release);
   return true;
 }
@@ -83,10 +84,10 @@ void JobPool::prepare() {
   wake_.notify_all();
 }
 
-void JobPool::run(size_t count, const std::function<void(size_t)>& job) {
+void JobPool::runJob(size_t count, const Job& job) {
   if (count == 0) return;
   if (workers_.empty() || count == 1 || count > kMaxJobs) {
-    for (size_t i = 0; i < count; ++i) job(i);
+    for (size_t i = 0; i < count; ++i) job.call(job.self, i);
     return;
   }
   uint64_t call;

@@ -12,9 +12,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace hc {
@@ -35,8 +36,13 @@ class JobPool {
 
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
   // Runs job(i) for every i in [0, count) and waits for all of them. Not re-entrant: a job does not call run.
-  // At most kMaxJobs jobs a call.
-  void run(size_t count, const std::function<void(size_t)>& job);
+  // At most kMaxJobs jobs a call. The callable is used where it stands (nothing is copied or allocated).
+  template <class F>
+  void run(size_t count, F&& job) {
+    using Fn = std::remove_reference_t<F>;
+    runJob(count, Job{const_cast<void*>(static_cast<const void*>(std::addressof(job))),
+                      [](void* f, size_t i) { (*static_cast<Fn*>(f))(i); }});
+  }
 
   // Wakes the workers ahead of a call that comes soon (a thread takes tens of microseconds to wake): they
   // wait for it, spinning, for up to kSpinMicros, then sleep again.
@@ -49,6 +55,12 @@ class JobPool {
   static int defaultThreads();
 
  private:
+  // One call's work: the caller's callable and how to call it.
+  struct Job {
+    void* self;
+    void (*call)(void* self, size_t i);
+  };
+  void runJob(size_t count, const Job& job);
   void work();
   // Claims and runs the next job of call `call`; false when that call has none left (or is over).
   bool runOne(uint64_t call);
@@ -59,7 +71,7 @@ class JobPool {
   // The call's number, its job count and the next job, in one word, so that a worker that wakes late for a
   // call that is over can never take a job of the next one.
   std::atomic<uint64_t> ticket_{0};
-  std::atomic<const std::function<void(size_t)>*> job_{nullptr};
+  std::atomic<const Job*> job_{nullptr};
   std::atomic<size_t> done_{0};
   uint64_t calls_ = 0;     // guarded by mutex_
   uint64_t prepared_ = 0;  // guarded by mutex_: prepare() calls so far
