@@ -119,6 +119,7 @@ class ContactPairs {
   std::unordered_map<uint64_t, uint32_t> triggerIndex_;
   std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
   std::vector<Event> events_;
+  std::vector<Event> delivering_;  // the step's events while they are delivered (both keep their room)
   // The stays and exits of the step being delivered: a stay keeps its pair's place in the list.
   static constexpr uint32_t kExit = ~0u;
   struct Due {

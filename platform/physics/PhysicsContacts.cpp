@@ -251,7 +251,8 @@ void ContactPairs::deliverBoth(uint32_t ida, uint32_t idb, EventKind kind, bool 
 
 void ContactPairs::dispatch() {
   // Read what the manifolds say before any callback can change the world.
-  std::vector<Event> todo;
+  std::vector<Event>& todo = delivering_;
+  todo.clear();
   todo.swap(events_);
   for (Event& ev : todo) {
     if (ev.kind != EventKind::CollisionEnter || !ev.manifold) continue;
