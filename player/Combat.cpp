@@ -1,5 +1,10 @@
 #include "player/Combat.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
@@ -9,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "player/Aim.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
@@ -26,11 +32,19 @@ bool isGun(Weapon w) { return w == Weapon::Gun || w == Weapon::MP5; }
 void Combat::describe(TypeBuilder<Combat>& t) {
   t.field("CUI", &Combat::CUI).field("targetImage", &Combat::targetImage).field("bullets", &Combat::bullets);
   t.field("CCamera", &Combat::CCamera).field("mainCamera", &Combat::mainCamera);
-  t.field("isCUI", &Combat::isCUI).field("haveGun", &Combat::haveGun);
+  t.field("isCUI", &Combat::isCUI).field("haveGun", &Combat::haveGun).field("aimPitch", &Combat::aimPitch);
   t.op("Attack", &Combat::Attack).op("ShowHideCUI", &Combat::ShowHideCUI).op("CheckWeapon", &Combat::CheckWeapon);
 }
 
 namespace {
+constexpr float kTouchPitchDegrees = 0.5f;  // per pixel of a finger's drag up or down
+constexpr Key kAttackKey = Key::F;
+
+bool alive(const Object& o) {
+  const CharacterLife* life = o.get<CharacterLife>();
+  return !life || life->alive();  // a target board has no life to lose
+}
+
 Camera* firstCameraAmongChildren(const Object& o) {
   for (size_t i = 0; i < o.transform().childCount(); ++i)
     if (Object* c = o.transform().child(i))
@@ -63,12 +77,14 @@ void Combat::show(const ObjectHandle& o, bool on) {
 
 void Combat::CheckWeapon() {
   haveGun = isGun(weaponOf(settings().getString("SelectedItem")));
-  show(targetImage, haveGun);
+  show(targetImage, isCUI && haveGun);
+  show(bullets, haveGun);
 }
 
 void Combat::Attack() {
   // The attack only starts the animation: the swing's events switch the hit volumes, the shooting
-  // animations fire the gun.
+  // animations fire the gun. A gun that is being aimed keeps its aim.
+  if (!(isCUI && haveGun)) faceNearestEnemy();
   if (Animator* a = anim.get()) {
     switch (weaponOf(settings().getString("SelectedItem"))) {
       case Weapon::Fists:
@@ -91,60 +107,143 @@ void Combat::Attack() {
   CheckWeapon();
 }
 
+void Combat::faceNearestEnemy() {
+  Object* p = player.get();
+  if (!p) return;
+  Transform& pt = p->transform();
+  glm::vec3 facing = pt.forward();
+  facing.y = 0;
+  if (glm::length(facing) < 1e-4f) return;
+  facing = glm::normalize(facing);
+  const float minCos = std::cos(glm::radians(kReachHalfAngle));
+  const glm::vec3 at = pt.position();
+  float nearest = kReach;
+  glm::vec3 toNearest{0.0f};
+  bool found = false;
+  for (Object* e : scene().findAllWithTag("Enemy")) {
+    if (!alive(*e)) continue;
+    glm::vec3 to = e->transform().position() - at;
+    to.y = 0;
+    const float d = glm::length(to);
+    if (d > nearest || d < 1e-3f || glm::dot(to / d, facing) < minCos) continue;
+    nearest = d;
+    toNearest = to;
+    found = true;
+  }
+  if (!found) return;
+  const float yaw = std::atan2(toNearest.x, toNearest.z);  // +z is 0, turning right toward +x
+  pt.setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+}
+
 void Combat::ShowHideCUI() {
   isCUI = !isCUI;
+  // The aim starts where the player faces, level.
+  aimPitch = 0.0f;
+  pitchCamera();
   show(CUI, isCUI);
   if (Camera* c = CCamera.get()) c->setEnabled(isCUI);
   if (Camera* c = mainCamera.get()) c->setEnabled(!isCUI);
 }
 
+void Combat::leaveAimMode() {
+  if (isCUI) ShowHideCUI();
+}
+
+void Combat::onDestroy() {
+  // The aim camera goes with the player: the follow camera, which stays, shows the world again.
+  leaveAimMode();
+  show(targetImage, false);
+}
+
+glm::vec3 Combat::aimDirection() const {
+  const Object* p = player.get();
+  const glm::quat facing = p ? p->transform().rotation() : transform().rotation();
+  if (!isCUI) return facing * glm::vec3(0, 0, 1);
+  return facing * glm::angleAxis(glm::radians(aimPitch), glm::vec3(1, 0, 0)) * glm::vec3(0, 0, 1);
+}
+
+void Combat::pitchCamera() {
+  Camera* cam = CCamera.get();
+  if (!cam) return;
+  cam->object().transform().setLocalRotation(glm::angleAxis(glm::radians(aimPitch), glm::vec3(1, 0, 0)));
+}
+
 void Combat::update() {
+  // A player who dies while aiming leaves aim mode: the follow camera shows him fall.
+  if (Object* p = player.get(); isCUI && !alive(*p)) leaveAimMode();
+  const Input& in = input();
+  if (engine().timeScale() > 0 && (in.keyDown(Key::Mouse0) || in.keyDown(kAttackKey))) Attack();
+  if (haveGun) showBullets();
   if (isCUI) {
-    if (Object* b = bullets.get())
-      if (Text* t = b->get<Text>()) {
-        int n = settings().getInt("Bullets");
-        if (n != shownBullets_ || t->text.empty()) {
-          t->text = "Bullets: " + std::to_string(n);
-          shownBullets_ = n;
-        }
-      }
+    turnByPointer();
+    pitchCamera();
     aimAt();
-    turnByFinger();
   }
-  show(targetImage, haveGun);
-  show(bullets, isCUI && haveGun);
+  show(targetImage, isCUI && haveGun);
+  show(bullets, haveGun);
+}
+
+void Combat::showBullets() {
+  if (Object* b = bullets.get())
+    if (Text* t = b->get<Text>()) {
+      int n = settings().getInt("Bullets");
+      if (n != shownBullets_ || t->text.empty()) {
+        t->text = "Bullets: " + std::to_string(n);
+        shownBullets_ = n;
+      }
+    }
 }
 
 void Combat::aimAt() {
   Object* p = player.get();
-  if (!p) return;
+  if (!p || !haveGun) return;
   Transform& pt = p->transform();
-  auto h = aim::firstHit(*p, pt.position() + glm::vec3(0, 1, 0), pt.forward());
-  if (!h) return;
-  hit = *h;
-  Object* target = aim::struck(hit);
-  if (!haveGun || !target || !(target->compareTag("Enemy") || target->compareTag("Car"))) return;
-  log().debug("Raycast Done");  // every frame the aim is on a target
+  const glm::vec3 dir = aimDirection();
+  auto h = aim::firstHit(*p, pt.position() + glm::vec3(0, 1, 0), dir);
+  Object* target = nullptr;
+  if (h) {
+    hit = *h;
+    target = aim::struck(hit);
+  }
+  glm::vec3 mark;
+  if (target && (target->compareTag("Enemy") || target->compareTag("Car"))) {
+    log().debug("Raycast Done");  // every frame the aim is on a target
+    mark = target->transform().position() + glm::vec3(0, 1.5f, 0);
+  } else {
+    // Nothing to lock onto: the crosshair shows where a shot would land (the gun's own ray).
+    const glm::vec3 muzzle = pt.position() + glm::vec3(0, 1.5f, 0);
+    auto shot = aim::firstHit(*p, muzzle, dir);
+    mark = muzzle + dir * (shot ? std::min(shot->distance, kAimRange) : kAimRange);
+  }
   Camera* cam = CCamera.get();
   Object* cross = targetImage.get();
   RectTransform* rt = cross ? cross->get<RectTransform>() : nullptr;
   if (!cam || !rt) return;
-  glm::vec3 onScreen = cam->worldToScreenPoint(target->transform().position() + glm::vec3(0, 1.5f, 0));
+  glm::vec3 onScreen = cam->worldToScreenPoint(mark);
+  if (onScreen.z <= 0) return;
   rt->placeAt({onScreen.x, onScreen.y}, Screen::of(engine()).size());
 }
 
-void Combat::turnByFinger() {
+void Combat::turnByPointer() {
   // Not scaled by time: a drag turns the player even while the game is paused.
+  Object* p = player.get();
+  if (!p) return;
   const Input& in = input();
-  if (in.touchCount() < 1) {
-    // No finger down: the mouse turns the aim as it moves (the axis reads 0.1 a pixel).
-    if (const float mx = in.axis("Mouse X"); mx != 0.0f)
-      if (Object* p = player.get()) p->transform().rotate({0, mx * kMouseTurnDegrees, 0});
-    return;
+  float yaw = 0, pitchUp = 0;
+  // On a desktop the left button stands in for the first finger; it attacks, it does not aim.
+  if (in.touchCount() >= 1 && !in.key(Key::Mouse0)) {
+    const Touch& first = in.touch(0);
+    if (first.phase != TouchPhase::Moved) return;
+    yaw = first.deltaPosition.x;
+    pitchUp = first.deltaPosition.y * kTouchPitchDegrees;  // touch points count up from the bottom
+  } else if (in.key(Key::Mouse1)) {
+    // The mouse aims only while its right button is held, so that it can go to a button without
+    // swinging the aim (the axes read 0.1 a pixel, up positive).
+    yaw = in.axis("Mouse X") * kMouseTurnDegrees;
+    pitchUp = in.axis("Mouse Y") * kMouseTurnDegrees;
   }
-  const Touch& first = in.touch(0);
-  if (first.phase != TouchPhase::Moved) return;
-  if (Object* p = player.get()) p->transform().rotate({0, first.deltaPosition.x, 0});
+  if (yaw != 0.0f) p->transform().rotate({0, yaw, 0});
+  aimPitch = std::clamp(aimPitch - pitchUp, -kPitchUp, kPitchDown);
 }
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 #include "platform/core/Settings.h"
 #include "player/Aim.h"
 #include "player/BulletCanvas.h"
+#include "player/Combat.h"
 
 namespace hc {
 
@@ -35,8 +36,11 @@ void Gun::Shoot() {
     engine().spawn("GunParticles", muzzle->transform().position(), muzzle->transform().rotation());
   if (AudioSource* s = gs.get()) s->Play();
 
+  // The shot goes where the aim points: the player's facing, pitched up or down while he aims.
   Transform& t = transform();
-  auto hit = aim::firstHit(object(), t.position() + glm::vec3(0, 1.5f, 0), t.forward());
+  const Combat* aiming = object().get<Combat>();
+  const glm::vec3 dir = aiming ? aiming->aimDirection() : t.forward();
+  auto hit = aim::firstHit(object(), t.position() + glm::vec3(0, 1.5f, 0), dir);
   if (!hit) return;
   Object* target = aim::struck(*hit);
   if (!target) return;

@@ -1,5 +1,6 @@
-// The fighting controller: the weapon choice and what the attack starts, aim mode and its cameras, the
-// crosshair locking onto enemies and cars, finger drags turning the player; the melee hit volumes.
+// The fighting controller: the weapon choice and what the attack starts, the turn toward an enemy within
+// reach, aim mode and its cameras, the crosshair locking onto enemies and cars or showing where a shot
+// lands, finger drags and the right-button mouse turning and pitching the aim; the melee hit volumes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/ui/Widgets.h"
 #include "player/Axe.h"
 #include "player/Combat.h"
+#include "player/Gun.h"
 #include "player/Punch.h"
 #include "player/Sword.h"
 #include "tests/support/TestWorld.h"
@@ -78,9 +80,12 @@ class CombatTest : public ::testing::Test {
     ScreenRect r = cross->get<RectTransform>()->rect(Screen::of(w.engine()).size());
     return {r.x + r.w / 2, r.y + r.h / 2};  // top-left pixels
   }
-  glm::vec2 expectedCrossFor(const Object& target) {
-    glm::vec3 s = aim->worldToScreenPoint(target.transform().position() + glm::vec3(0, 1.5f, 0));
+  glm::vec2 expectedCrossAt(glm::vec3 world) {
+    glm::vec3 s = aim->worldToScreenPoint(world);
     return {s.x, Screen::of(w.engine()).size().y - s.y};
+  }
+  glm::vec2 expectedCrossFor(const Object& target) {
+    return expectedCrossAt(target.transform().position() + glm::vec3(0, 1.5f, 0));
   }
   void finger(int id, glm::vec2 from, glm::vec2 to) {
     w.engine().input().setFinger(id, from);
@@ -122,7 +127,8 @@ TEST_F(CombatTest, TheStoredChoiceDecidesTheAttackAndWhetherAGunIsHeld) {
     for (const char* t : {"Shoot", "MP5"})
       EXPECT_EQ(anim->triggerSet(t), c.trigger && std::string(c.trigger) == t) << t;
     EXPECT_EQ(combat->haveGun, c.gun) << "the attack re-reads the weapon";
-    EXPECT_EQ(cross->activeSelf(), c.gun) << "the crosshair shows exactly with a gun";
+    EXPECT_EQ(counter->activeSelf(), c.gun) << "the bullet count shows exactly while a gun is in hand";
+    EXPECT_FALSE(cross->activeSelf()) << "no crosshair out of aim mode";
   }
 }
 
@@ -131,10 +137,10 @@ TEST_F(CombatTest, AChoiceMadeLaterShowsOnlyAfterTheNextAttack) {
   EXPECT_FALSE(combat->haveGun);
   w.engine().settings().setString("SelectedItem", "Item1");
   w.step();
-  EXPECT_FALSE(cross->activeSelf()) << "haveGun follows the choice only at start and after attacks";
+  EXPECT_FALSE(counter->activeSelf()) << "haveGun follows the choice only at start and after attacks";
   combat->Attack();
   w.step();
-  EXPECT_TRUE(cross->activeSelf());
+  EXPECT_TRUE(counter->activeSelf());
 }
 
 TEST_F(CombatTest, AimModeSwitchesCamerasOverlayAndCounter) {
@@ -143,7 +149,9 @@ TEST_F(CombatTest, AimModeSwitchesCamerasOverlayAndCounter) {
   EXPECT_FALSE(cui->activeSelf());
   EXPECT_FALSE(aim->enabled()) << "the first camera among the player's children is the aim camera";
   EXPECT_TRUE(followCam->enabled());
-  EXPECT_FALSE(counter->activeSelf());
+  EXPECT_TRUE(counter->activeSelf()) << "a gun in hand shows its bullets";
+  EXPECT_EQ(counter->get<Text>()->text, "Bullets: 17");
+  EXPECT_FALSE(cross->activeSelf());
 
   combat->ShowHideCUI();
   w.step();
@@ -151,8 +159,8 @@ TEST_F(CombatTest, AimModeSwitchesCamerasOverlayAndCounter) {
   EXPECT_TRUE(cui->activeSelf());
   EXPECT_TRUE(aim->enabled());
   EXPECT_FALSE(followCam->enabled());
+  EXPECT_TRUE(cross->activeSelf());
   EXPECT_TRUE(counter->activeSelf());
-  EXPECT_EQ(counter->get<Text>()->text, "Bullets: 17");
   w.engine().settings().setInt("Bullets", 16);
   w.step();
   EXPECT_EQ(counter->get<Text>()->text, "Bullets: 16");
@@ -162,8 +170,20 @@ TEST_F(CombatTest, AimModeSwitchesCamerasOverlayAndCounter) {
   EXPECT_FALSE(cui->activeSelf());
   EXPECT_FALSE(aim->enabled());
   EXPECT_TRUE(followCam->enabled());
-  EXPECT_FALSE(counter->activeSelf());
-  EXPECT_TRUE(cross->activeSelf()) << "a gun's crosshair stays out of aim mode";
+  EXPECT_TRUE(counter->activeSelf());
+  EXPECT_FALSE(cross->activeSelf()) << "the crosshair leaves with aim mode";
+}
+
+TEST_F(CombatTest, DyingOrGoingWhileAimingGivesTheViewBackToTheFollowCamera) {
+  build("Item1");
+  combat->ShowHideCUI();
+  w.step();
+  ASSERT_FALSE(followCam->enabled());
+  w.scene().destroy(*player);
+  w.step();
+  EXPECT_TRUE(followCam->enabled()) << "the aim camera went with the player";
+  EXPECT_FALSE(cui->activeSelf());
+  EXPECT_FALSE(cross->activeSelf());
 }
 
 TEST_F(CombatTest, FistsShowNoCrosshairOrCounterEvenWhileAiming) {
@@ -177,10 +197,10 @@ TEST_F(CombatTest, FistsShowNoCrosshairOrCounterEvenWhileAiming) {
 TEST_F(CombatTest, TheCrosshairLocksOntoEnemiesAndCarsAheadOnly) {
   build("Item1");
   Object& wall = box("Wall", "Untagged", {0, 1, 8});
-  glm::vec2 start = crossAt();
   combat->ShowHideCUI();
   w.step();
-  EXPECT_EQ(crossAt(), start) << "a wall ahead leaves the crosshair where it was";
+  EXPECT_LT(glm::distance(crossAt(), expectedCrossAt({0, 1.5f, 7.5f})), 0.5f)
+      << "a wall ahead is no target: the crosshair shows where a shot meets it";
   EXPECT_FALSE(w.log().contains("Raycast Done"));
 
   w.scene().destroy(wall);
@@ -202,8 +222,8 @@ TEST_F(CombatTest, OutOfAimModeOrWithoutAGunTheCrosshairDoesNotMove) {
   box("Enemy", "Enemy", {0, 1, 10});
   glm::vec2 start = crossAt();
   w.step(3);
-  EXPECT_TRUE(cross->activeSelf());
-  EXPECT_EQ(crossAt(), start) << "shown but not moved out of aim mode";
+  EXPECT_FALSE(cross->activeSelf());
+  EXPECT_EQ(crossAt(), start) << "not moved out of aim mode";
 
   w.engine().settings().setString("SelectedItem", "Item2");
   combat->Attack();  // the axe now
@@ -236,17 +256,135 @@ TEST_F(CombatTest, AFingerDragTurnsThePlayerByItsPixelsWhileAimingEvenWhenPaused
   w.step();
   EXPECT_NEAR(yaw(), 20, 1e-3f);
 
-  // With no finger down the mouse turns the aim: 50 pixels to the right (an axis of 5) turn 10 degrees.
-  w.engine().input().liftFinger(0);
-  w.engine().input().liftFinger(1);
+  // Drags up and down pitch the aim, half a degree a pixel, as far as its limit: the drag above went
+  // 20 pixels down.
+  EXPECT_NEAR(combat->aimPitch, 10, 1e-3f);
+  finger(0, {950, 500}, {950, 560});
   w.step();
-  w.engine().input().addAxis("Mouse X", 5.0f);
+  EXPECT_NEAR(combat->aimPitch, -20, 1e-3f);
+  finger(0, {950, 540}, {950, 640});
   w.step();
-  EXPECT_NEAR(yaw(), 30, 1e-3f);
+  EXPECT_NEAR(combat->aimPitch, -Combat::kPitchUp, 1e-3f);
+  EXPECT_NEAR(yaw(), 20, 1e-3f);
+}
+
+TEST_F(CombatTest, TheMouseAimsOnlyWhileItsRightButtonIsHeld) {
+  build("Item1");
+  Input& in = w.engine().input();
   combat->ShowHideCUI();
-  w.engine().input().addAxis("Mouse X", 5.0f);
   w.step();
-  EXPECT_NEAR(yaw(), 30, 1e-3f) << "out of aim mode the mouse leaves the player alone";
+  // Moving the pointer to a button swings nothing.
+  in.addAxis("Mouse X", 5.0f);
+  in.addAxis("Mouse Y", 5.0f);
+  w.step();
+  EXPECT_NEAR(yaw(), 0, 1e-4f);
+  EXPECT_EQ(combat->aimPitch, 0.0f);
+
+  // Held: 50 pixels to the right (an axis of 5) turn 10 degrees; 50 pixels down lower the aim 10.
+  in.holdKey(Key::Mouse1, KeySource::Mouse, true);
+  in.addAxis("Mouse X", 5.0f);
+  in.addAxis("Mouse Y", -5.0f);
+  w.step();
+  EXPECT_NEAR(yaw(), 10, 1e-3f);
+  EXPECT_NEAR(combat->aimPitch, 10, 1e-3f);
+  EXPECT_NEAR(aim->object().transform().localEulerAngles().x, 10, 1e-2f) << "the aim camera pitches along";
+  in.addAxis("Mouse Y", -50.0f);
+  w.step();
+  EXPECT_NEAR(combat->aimPitch, Combat::kPitchDown, 1e-3f) << "as far as the limit";
+  glm::vec3 d = combat->aimDirection();
+  EXPECT_NEAR(glm::degrees(std::asin(-d.y)), Combat::kPitchDown, 1e-2f) << "the shot follows the pitch";
+
+  // The left button stands in for a finger on a desktop: it attacks, it does not turn.
+  in.holdKey(Key::Mouse1, KeySource::Mouse, false);
+  in.holdKey(Key::Mouse0, KeySource::Mouse, true);
+  finger(0, {900, 500}, {990, 500});
+  w.step();
+  EXPECT_NEAR(yaw(), 10, 1e-3f);
+  in.holdKey(Key::Mouse0, KeySource::Mouse, false);
+  in.liftFinger(0);
+  w.step();
+
+  // Out of aim mode and back in: level again, facing where the player faces.
+  combat->ShowHideCUI();
+  in.holdKey(Key::Mouse1, KeySource::Mouse, true);
+  in.addAxis("Mouse X", 5.0f);
+  w.step();
+  EXPECT_NEAR(yaw(), 10, 1e-3f) << "out of aim mode the mouse leaves the player alone";
+  combat->ShowHideCUI();
+  w.step();
+  EXPECT_EQ(combat->aimPitch, 0.0f);
+  EXPECT_NEAR(aim->object().transform().localEulerAngles().x, 0, 1e-3f);
+}
+
+TEST_F(CombatTest, TheLeftButtonOrFAttacksWhileTheGameRuns) {
+  build("");
+  Input& in = w.engine().input();
+  for (Key k : {Key::F, Key::Mouse0}) {
+    SCOPED_TRACE(std::string(keyName(k)));
+    anim->Play("Idle");
+    w.engine().setTimeScale(0);
+    in.holdKey(k, KeySource::Keyboard, true);
+    w.step();
+    EXPECT_EQ(anim->currentState(), "Idle") << "paused, nothing is struck";
+    in.holdKey(k, KeySource::Keyboard, false);
+    w.step();
+    w.engine().setTimeScale(1);
+    in.holdKey(k, KeySource::Keyboard, true);
+    w.step();
+    EXPECT_EQ(anim->currentState(), "Punch");
+    in.holdKey(k, KeySource::Keyboard, false);
+    w.step();
+  }
+}
+
+TEST_F(CombatTest, AnAttackTurnsThePlayerToTheNearestEnemyWithinReach) {
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> enemies;
+    float yaw;  // the player's heading after the attack
+  };
+  const Case cases[] = {
+      {"ahead and to the right", {{1.5f, 0, 1.5f}}, 45},
+      {"to the left, at the edge of reach", {{-1.2f, 0, 2.0f}}, -30.96f},
+      {"too far", {{0, 0, 2.7f}}, 0},
+      {"too far to the side", {{2.0f, 0, 0.5f}}, 0},
+      {"behind", {{0, 0, -1.5f}}, 0},
+      {"the nearer of two", {{1.0f, 0, 2.0f}, {-0.5f, 0, 1.0f}}, -26.565f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build("");
+    std::vector<Object*> made;
+    for (size_t i = 0; i < c.enemies.size(); ++i)
+      made.push_back(&box("Thug" + std::to_string(i), "Enemy", c.enemies[i]));
+    box("Passerby", "Ped", {0, 0, 1.0f});  // not an enemy: never turned to
+    combat->Attack();
+    EXPECT_NEAR(yaw(), c.yaw, 1e-2f);
+    EXPECT_EQ(anim->currentState(), "Punch");
+    for (Object* o : made) w.scene().destroy(*o);
+    w.scene().destroy(*w.scene().find("Passerby"));
+    w.scene().destroy(*player);
+    w.scene().destroy(*w.scene().find("HUD"));
+    w.scene().destroy(*w.scene().find("Main Camera"));
+    w.step();
+  }
+}
+
+TEST_F(CombatTest, TheGunShootsAlongThePitchedAim) {
+  w.engine().settings().setInt("Bullets", 5);
+  build("Item1");
+  Gun* gun = player->add<Gun>();
+  w.wake(*player);
+  Object& high = box("High", "Untagged", {0, 5.5f, 10});  // 4 above the muzzle's level, 10 ahead
+  combat->ShowHideCUI();
+  combat->aimPitch = -21.801f;  // atan(4 / 10) above the level
+  w.step(2);
+  gun->Shoot();
+  EXPECT_EQ(w.engine().settings().getInt("Bullets"), 4);
+  w.step();
+  EXPECT_LT(glm::distance(crossAt(), expectedCrossAt({0, 1.5f + 3.8f, 9.5f})), 1.0f)
+      << "the crosshair shows where the pitched shot lands";
+  (void)high;
 }
 
 TEST(MeleeWeapons, HitVolumesAreLiveOnlyBetweenOnAndOff) {
