@@ -28,11 +28,13 @@ void rememberPlayerPosition(Engine& engine, glm::vec3 markerPosition) {
   if (!error.empty()) engine.log().error("SetPlayerPosition.playerLastPos: " + error);
 }
 
-bool touchedBy(const Contact& c, const char* tag) {
-  Object* other = c.other.get();
-  Object* body = c.otherBody.get();
-  return (other && other->compareTag(tag)) || (body && body->compareTag(tag));
+Object* taggedToucher(const Contact& c, const char* tag) {
+  if (Object* other = c.other.get(); other && other->compareTag(tag)) return other;
+  if (Object* body = c.otherBody.get(); body && body->compareTag(tag)) return body;
+  return nullptr;
 }
+
+bool touchedBy(const Contact& c, const char* tag) { return taggedToucher(c, tag) != nullptr; }
 
 void playClick(Object& screen) {
   if (AudioSource* s = screen.get<AudioSource>()) s->Play();

@@ -20,7 +20,8 @@ void Missions::start() {
 }
 
 void Missions::onTriggerEnter(const Contact& c) {
-  if (!touchedBy(c, "Player")) return;
+  Object* player = taggedToucher(c, "Player");
+  if (!player || !visitors_.begins(*player)) return;
   auto& shown = engine().statics<ObjectiveCanvasStatics>();
   shown.playerPos = transform().position();
   Object* screen = OCanvas.get();
@@ -33,5 +34,11 @@ void Missions::onTriggerEnter(const Contact& c) {
   shown.objective = objective->name();
   log().info(shown.missionName);
 }
+
+void Missions::onTriggerExit(const Contact& c) {
+  if (Object* player = taggedToucher(c, "Player")) visitors_.ends(*player);
+}
+
+void Missions::onDisable() { visitors_.clear(); }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 // A mission marker in the city: a trigger volume named after the mission's scene. Walking into it pauses
 // the game and opens the objective screen with the mission's objective.
 #include "platform/core/Component.h"
+#include "platform/core/Touches.h"
 
 namespace hc {
 
@@ -12,7 +13,14 @@ class Missions : public Component {
 
   void start() override;
   void onTriggerEnter(const Contact& c) override;
+  void onTriggerExit(const Contact& c) override;
+  void onDisable() override;
   static void describe(TypeBuilder<Missions>& t);
+
+ private:
+  // The player's capsule and his life's trigger volume are one walk-in: the screen opens once, and not
+  // again while he still stands in the ring after closing it.
+  Touches visitors_;
 };
 
 }  // namespace hc

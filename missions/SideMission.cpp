@@ -24,7 +24,8 @@ void SideMission::start() {
 }
 
 void SideMission::onTriggerEnter(const Contact& c) {
-  if (!touchedBy(c, "Player")) return;
+  Object* player = taggedToucher(c, "Player");
+  if (!player || !visitors_.begins(*player)) return;
   if (Canvas* screen = sideMCanvas.get()) screen->setShown(true);
   if (Object* t = target.get()) t->setActive(true);
   if (object().name() == "Mission2") setMessage("Deliver this package to the destination");
@@ -40,5 +41,11 @@ void SideMission::update() {
   settings().setInt("SideMisssion1", 1);
   if (Object* t = target.get()) t->setActive(false);
 }
+
+void SideMission::onTriggerExit(const Contact& c) {
+  if (Object* player = taggedToucher(c, "Player")) visitors_.ends(*player);
+}
+
+void SideMission::onDisable() { visitors_.clear(); }
 
 }  // namespace hc

@@ -2,6 +2,7 @@
 // A delivery taken in the city: walking into its zone shows its screen and lights a target zone across
 // the district; reaching the target, on foot or by car, completes every side mission at once.
 #include "platform/core/Component.h"
+#include "platform/core/Touches.h"
 
 namespace hc {
 
@@ -20,10 +21,14 @@ class SideMission : public Component {
   void start() override;
   void update() override;
   void onTriggerEnter(const Contact& c) override;
+  void onTriggerExit(const Contact& c) override;
+  void onDisable() override;
   static void describe(TypeBuilder<SideMission>& t);
 
  private:
   void setMessage(const char* text);
+
+  Touches visitors_;  // one walk-in of the player, however many of his colliders reach the zone
 };
 
 }  // namespace hc

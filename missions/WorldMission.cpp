@@ -58,7 +58,8 @@ void WorldMission::update() {
 }
 
 void WorldMission::onTriggerEnter(const Contact& c) {
-  if (!touchedBy(c, "Player")) return;
+  Object* player = taggedToucher(c, "Player");
+  if (!player || !visitors_.begins(*player)) return;
   showScreen(true);
   showTexts(true, false, false);
   showButtons(true, false, true);
@@ -87,5 +88,11 @@ void WorldMission::MissionFailed() {
   showTexts(false, false, true);
   showButtons(false, true, false);
 }
+
+void WorldMission::onTriggerExit(const Contact& c) {
+  if (Object* player = taggedToucher(c, "Player")) visitors_.ends(*player);
+}
+
+void WorldMission::onDisable() { visitors_.clear(); }
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Touches.h"
 
 namespace hc {
 
@@ -22,6 +23,8 @@ class WorldMission : public Component {
   void start() override;
   void update() override;
   void onTriggerEnter(const Contact& c) override;
+  void onTriggerExit(const Contact& c) override;
+  void onDisable() override;
   void PlayMission();
   void CancelMission();
   void HideCanvas();
@@ -30,6 +33,7 @@ class WorldMission : public Component {
   static void describe(TypeBuilder<WorldMission>& t);
 
  private:
+  Touches visitors_;  // one walk-in of the player, however many of his colliders reach the zone
   void showScreen(bool on);
   void showTexts(bool start, bool complete, bool failed);
   void showButtons(bool play, bool ok, bool cancel);

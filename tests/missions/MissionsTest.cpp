@@ -41,6 +41,11 @@ class MissionsTest : public ::testing::Test {
     c.other = who.handle();
     zone.onTriggerEnter(c);
   }
+  static void leave(Component& zone, Object& who) {
+    Contact c;
+    c.other = who.handle();
+    zone.onTriggerExit(c);
+  }
   Object& someone(const std::string& tag) {
     Object& o = w.object(tag);
     o.setTag(tag);
@@ -123,7 +128,7 @@ TEST_F(MissionsTest, UnlockerLightsTheMarkersUpToTheCurrentMission) {
   }
 }
 
-TEST_F(MissionsTest, WalkingIntoAMarkerPausesAndBriefsEveryTime) {
+TEST_F(MissionsTest, WalkingIntoAMarkerPausesAndBriefsOncePerWalkIn) {
   prefs().setInt("ThiefChase", 1);
   Object& ui = screen("ObjectiveCanvas");
   Object& words = w.object("Words", &ui);
@@ -144,9 +149,11 @@ TEST_F(MissionsTest, WalkingIntoAMarkerPausesAndBriefsEveryTime) {
   enter(*marker, someone("Ped"));
   EXPECT_FALSE(ui.activeSelf());
 
+  // The player's capsule and his life's trigger volume each reach the ring: one walk-in all the same.
   Object& player = someone("Player");
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE(visit);
+    const int logged = w.log().count("ThiefChase");
     enter(*marker, player);
     EXPECT_TRUE(ui.activeSelf());
     EXPECT_EQ(speed(), 0.0f);
@@ -158,6 +165,15 @@ TEST_F(MissionsTest, WalkingIntoAMarkerPausesAndBriefsEveryTime) {
     ui.get<ObjectiveCanvas>()->Hide();
     EXPECT_FALSE(ui.activeSelf());
     EXPECT_EQ(speed(), 1.0f);
+    enter(*marker, player);
+    EXPECT_FALSE(ui.activeSelf()) << "his second collider, after CLOSE, while he stands in the ring";
+    EXPECT_EQ(speed(), 1.0f);
+    EXPECT_EQ(w.log().count("ThiefChase"), logged + 1);
+    leave(*marker, player);
+    enter(*marker, player);
+    EXPECT_FALSE(ui.activeSelf()) << "one of his colliders is still in";
+    leave(*marker, player);
+    leave(*marker, player);
   }
 }
 
@@ -308,6 +324,10 @@ TEST_F(MissionsTest, WorldMissionScreenFollowsItsTable) {
   EXPECT_EQ(seen(), (Row{1, 0, 1, 0, 0, 1, 0, 1})) << "cleared";
   m->HideCanvas();
   EXPECT_EQ(seen(), (Row{0, 0, 1, 0, 0, 1, 0, 1})) << "OK";
+  enter(*m, player);
+  EXPECT_EQ(seen(), (Row{0, 0, 1, 0, 0, 1, 0, 1})) << "his second collider: the same walk-in";
+  leave(*m, player);
+  leave(*m, player);
   enter(*m, player);
   EXPECT_EQ(seen(), (Row{1, 1, 0, 0, 1, 0, 1, 1})) << "entered again after the finish";
   m->CancelMission();
