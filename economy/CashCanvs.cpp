@@ -1,5 +1,6 @@
 #include "economy/CashCanvs.h"
 
+#include "economy/contract/Cash.h"
 #include "economy/contract/CashFormat.h"
 #include "platform/core/Settings.h"
 
@@ -10,10 +11,10 @@ void CashCanvs::describe(TypeBuilder<CashCanvs>& t) { t.field("txt", &CashCanvs:
 void CashCanvs::update() {
   Text* t = txt.get();
   if (!t) return;
-  float cash = settings().getFloat("TotalCash");
-  if (shownOn_ == txt && cash == shown_) return;
-  t->text = generalNumber(cash);
-  shown_ = cash;
+  const float held = cash(settings());
+  if (shownOn_ == txt && held == shown_) return;
+  t->text = generalNumber(held);
+  shown_ = held;
   shownOn_ = txt;
 }
 

@@ -1,5 +1,6 @@
 #include "economy/Currency.h"
 
+#include "economy/contract/Cash.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -17,7 +18,7 @@ void Currency::touched(const Contact& c) {
   if (paid_ || !other || !other->compareTag("Player")) return;
   paid_ = true;
   int amount = random().range(kMin, kMax + 1);
-  settings().setFloat("TotalCash", settings().getFloat("TotalCash") + static_cast<float>(amount));
+  addCash(settings(), static_cast<float>(amount));
   scene().destroy(object());
 }
 

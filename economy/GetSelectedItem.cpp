@@ -1,5 +1,6 @@
 #include "economy/GetSelectedItem.h"
 
+#include "economy/contract/SelectedItem.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
 
@@ -13,7 +14,7 @@ void GetSelectedItem::describe(TypeBuilder<GetSelectedItem>& t) {
 void GetSelectedItem::start() { GetSelected(); }
 
 void GetSelectedItem::GetSelected() {
-  std::string chosen = settings().getString("SelectedItem");
+  std::string chosen = kSelectedItem.get(settings());
   for (const ObjectHandle& h : items)
     if (Object* o = h.get()) o->setActive(o->name() == chosen);
 }

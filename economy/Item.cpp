@@ -1,9 +1,12 @@
 #include "economy/Item.h"
 
+#include "economy/contract/Cash.h"
 #include "economy/contract/CashFormat.h"
+#include "economy/contract/SelectedItem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
+#include "player/contract/Ammo.h"
 
 namespace hc {
 
@@ -24,9 +27,9 @@ void setPressable(const ObjectHandle& h, bool on) {
 }
 }  // namespace
 
-bool Item::selected() const { return settings().getString("SelectedItem") == object().name(); }
+bool Item::selected() const { return kSelectedItem.get(settings()) == object().name(); }
 
-bool Item::affordable() const { return price <= settings().getFloat("TotalCash"); }
+bool Item::affordable() const { return price <= cash(settings()); }
 
 bool Item::bought() const { return settings().getInt(object().name()) == 1; }
 
@@ -55,26 +58,26 @@ void Item::start() {
 void Item::update() { refresh(); }
 
 void Item::SelectItem() {
-  settings().setString("SelectedItem", object().name());
+  kSelectedItem.set(settings(), object().name());
   setPressable(selectButton, false);
   if (Text* t = selectLabel.get()) t->text = "EQUIPPED";
 }
 
 void Item::BuyItem() {
-  const float cash = settings().getFloat("TotalCash");
-  if (cash < price) {
+  const float held = cash(settings());
+  if (held < price) {
     log().info("not enough cash for " + object().name() + ": " + generalNumber(price) + " needed, " +
-               generalNumber(cash) + " held");
+               generalNumber(held) + " held");
     setActive(noCashNote, true);
     return;
   }
-  settings().setFloat("TotalCash", cash - price);
+  setCash(settings(), held - price);
   settings().setInt(object().name(), 1);
   setActive(buyButton, false);
   setActive(selectButton, true);
   setActive(noCashNote, false);
   // A gun comes with its stock: set to 20, not added to.
-  if (canShoot) settings().setInt("Bullets", kGunStock);
+  if (canShoot) kBullets.set(settings(), kGunStock);
 }
 
 }  // namespace hc

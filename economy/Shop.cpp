@@ -1,11 +1,12 @@
 #include "economy/Shop.h"
 
+#include "economy/contract/Cash.h"
 #include "platform/core/Settings.h"
 
 namespace hc {
 
 void Shop::start() {
-  if (settings().getFloat("TotalCash") <= 0.0f) settings().setFloat("TotalCash", kGrant);
+  if (cash(settings()) <= 0.0f) setCash(settings(), kGrant);
 }
 
 }  // namespace hc

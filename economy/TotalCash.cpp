@@ -1,5 +1,6 @@
 #include "economy/TotalCash.h"
 
+#include "economy/contract/Cash.h"
 #include "economy/contract/CashFormat.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
@@ -15,13 +16,13 @@ void TotalCash::start() {
 }
 
 void TotalCash::update() {
-  float cash = settings().getFloat("TotalCash");
-  if (Text* t = cashText.get(); t && (shownOn_ != cashText || cash != shown_)) {
-    t->text = cashLine(cash);
-    shown_ = cash;
+  const float held = cash(settings());
+  if (Text* t = cashText.get(); t && (shownOn_ != cashText || held != shown_)) {
+    t->text = cashLine(held);
+    shown_ = held;
     shownOn_ = cashText;
   }
-  if (input().key(Key::P)) settings().setFloat("TotalCash", cash + kCheat);
+  if (input().key(Key::P)) setCash(settings(), held + kCheat);
 }
 
 }  // namespace hc

@@ -1,5 +1,6 @@
 #include "jobs/Ambulance.h"
 
+#include "economy/contract/Cash.h"
 #include "jobs/Hospital.h"
 #include "jobs/JobTags.h"
 #include "platform/animation/Animator.h"
@@ -67,7 +68,7 @@ void Ambulance::onTriggerExit(const Contact& c) {
 void Ambulance::dropOff() {
   if (Object* p = patient.get()) {
     if (Animator* a = hosAnim.get()) a->Play("Earned");
-    settings().setFloat("TotalCash", settings().getFloat("TotalCash") + kFare);
+    addCash(settings(), kFare);
     log().info("Earned");
     p->transform().setParent(nullptr);
     if (Object* exit = patientExitPos.get()) p->transform().setPosition(exit->transform().position());

@@ -4,6 +4,7 @@
 // next patient two seconds later.
 #include "jobs/ApproachSpeed.h"
 #include "jobs/ZoneContacts.h"
+#include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
 
 namespace hc {
@@ -11,7 +12,7 @@ namespace hc {
 class Animator;
 class Hospital;
 
-class Ambulance : public Component {
+class Ambulance : public JobCar {
  public:
   Handle<Hospital> hos;         // found on start: the object tagged "Hospital"
   ObjectHandle patient;         // picked up last; kept after the drop-off
@@ -24,7 +25,7 @@ class Ambulance : public Component {
   static constexpr double kNextPatientDelay = 2.0;
 
   void start() override;
-  void StartMission();
+  void StartMission() override;
   void delay();  // the next patient, two seconds from now
 
   void fixedUpdate() override;

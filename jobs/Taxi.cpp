@@ -1,5 +1,6 @@
 #include "jobs/Taxi.h"
 
+#include "economy/contract/Cash.h"
 #include "jobs/JobTags.h"
 #include "jobs/PickNDrop.h"
 #include "jobs/TaxiManager.h"
@@ -61,7 +62,7 @@ void Taxi::onTriggerExit(const Contact& c) {
 void Taxi::dropOff() {
   if (Object* p = passanger.get()) {
     if (Animator* a = tmAnim.get()) a->Play("Earned");
-    settings().setFloat("TotalCash", settings().getFloat("TotalCash") + kFare);
+    addCash(settings(), kFare);
     log().info("Earned");
     p->transform().setParent(nullptr);
     if (Object* exit = passangerExitPos.get()) p->transform().setPosition(exit->transform().position());

@@ -5,6 +5,7 @@
 // next passenger.
 #include "jobs/ApproachSpeed.h"
 #include "jobs/ZoneContacts.h"
+#include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
 
 namespace hc {
@@ -12,7 +13,7 @@ namespace hc {
 class Animator;
 class TaxiManager;
 
-class Taxi : public Component {
+class Taxi : public JobCar {
  public:
   Handle<TaxiManager> tm;
   ObjectHandle passanger;         // picked up last; kept after the drop-off
@@ -24,7 +25,7 @@ class Taxi : public Component {
   static constexpr float kSafePickupSpeed = 5.0f;
   static constexpr double kNextPassengerDelay = 2.0;
 
-  void StartMission();
+  void StartMission() override;
   void delay();  // the next passenger, two seconds from now
 
   void fixedUpdate() override;

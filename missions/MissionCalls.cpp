@@ -1,5 +1,6 @@
 #include "missions/MissionCalls.h"
 
+#include "ads/contract/AdsManagerInstance.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -8,24 +9,16 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Value.h"
+#include "shell/contract/PlayerReturn.h"
 
 namespace hc {
 
 void requestInterstitial(Component& from) {
-  if (Object* ads = from.scene().find("AdsManager")) ads->sendMessage("ShowInterstitial");
+  if (AdsManagerApi* ads = adsManager(from.engine())) ads->ShowInterstitial();
 }
 
 void rememberPlayerPosition(Engine& engine, glm::vec3 markerPosition) {
-  const StaticDesc* s = StaticsRegistry::instance().find("SetPlayerPosition.playerLastPos");
-  if (!s) return;
-  struct NoRefs : RefResolver {
-    Object* resolve(std::string_view, std::string& error) override {
-      error = "no objects here";
-      return nullptr;
-    }
-  } none;
-  std::string error = s->set(engine, vec3Text(markerPosition), none);
-  if (!error.empty()) engine.log().error("SetPlayerPosition.playerLastPos: " + error);
+  engine.statics<SetPlayerPositionStatics>().playerLastPos = markerPosition;
 }
 
 Object* taggedToucher(const Contact& c, const char* tag) {

@@ -1,5 +1,5 @@
 #pragma once
-// What the mission screens ask of the rest of the game, through names and statics only.
+// What the mission screens ask of the rest of the game, through its folders' contracts.
 #include <glm/vec3.hpp>
 
 namespace hc {
@@ -9,7 +9,7 @@ class Engine;
 class Object;
 struct Contact;
 
-// The scene's ad manager (the object named "AdsManager") is asked for an interstitial.
+// The scene's ad manager is asked for an interstitial.
 void requestInterstitial(Component& from);
 // Where "Main" puts the player when it next loads: beside this marker.
 void rememberPlayerPosition(Engine& engine, glm::vec3 markerPosition);

@@ -1,6 +1,7 @@
 #include "missions/MissionsManager.h"
 
 #include "missions/MissionCalls.h"
+#include "missions/contract/MissionProgress.h"
 #include "missions/contract/MissionStatics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -48,7 +49,7 @@ void MissionsManager::Finish() {
   if (Object* o = levelCompleted.get()) o->setActive(true);
   // Progress is kept even when the scene has no completed screen to show.
   settings().setInt(scene().name(), 1);
-  settings().setInt("CurrentMission", settings().getInt("CurrentMission") + 1);
+  kCurrentMission.set(settings(), kCurrentMission.get(settings()) + 1);
 }
 
 void MissionsManager::Failed() {

@@ -1,10 +1,12 @@
 #include "player/BulletCanvas.h"
 
+#include "economy/contract/Cash.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Widgets.h"
+#include "player/contract/Ammo.h"
 
 namespace hc {
 
@@ -39,11 +41,11 @@ void BulletCanvas::HideBulletShop() {
 
 void BulletCanvas::BuyBullets() {
   click();
-  float cash = settings().getFloat("TotalCash");
+  const float held = cash(settings());
   // Short of cash the shop stays open and the game paused: closing it is the way out.
-  if (cash < price) return;
-  settings().setFloat("TotalCash", cash - price);
-  settings().setInt("Bullets", settings().getInt("Bullets") + kPack);
+  if (held < price) return;
+  setCash(settings(), held - price);
+  kBullets.set(settings(), kBullets.get(settings()) + kPack);
   open(false);
 }
 

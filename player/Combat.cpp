@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "economy/contract/SelectedItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
@@ -14,16 +15,17 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "player/Aim.h"
+#include "player/contract/Ammo.h"
 #include "population/contract/CharacterLife.h"
 
 namespace hc {
 
 Weapon weaponOf(const std::string& s) {
   // Exact names only: another spelling or letter case is bare fists.
-  if (s == "Item1") return Weapon::Gun;
-  if (s == "Item2") return Weapon::Axe;
-  if (s == "Item3") return Weapon::Sword;
-  if (s == "Item4" || s == "Item5") return Weapon::MP5;
+  if (s == shopItem::kPistol) return Weapon::Gun;
+  if (s == shopItem::kAxe) return Weapon::Axe;
+  if (s == shopItem::kSword) return Weapon::Sword;
+  if (s == shopItem::kMP5 || s == shopItem::kRifle) return Weapon::MP5;
   return Weapon::Fists;
 }
 
@@ -76,7 +78,7 @@ void Combat::show(const ObjectHandle& o, bool on) {
 }
 
 void Combat::CheckWeapon() {
-  haveGun = isGun(weaponOf(settings().getString("SelectedItem")));
+  haveGun = isGun(weaponOf(kSelectedItem.get(settings())));
   show(targetImage, isCUI && haveGun);
   show(bullets, haveGun);
 }
@@ -86,7 +88,7 @@ void Combat::Attack() {
   // animations fire the gun. A gun that is being aimed keeps its aim.
   if (!(isCUI && haveGun)) faceNearestEnemy();
   if (Animator* a = anim.get()) {
-    switch (weaponOf(settings().getString("SelectedItem"))) {
+    switch (weaponOf(kSelectedItem.get(settings()))) {
       case Weapon::Fists:
         a->CrossFade("Punch", 0.05f);
         break;
@@ -186,7 +188,7 @@ void Combat::update() {
 void Combat::showBullets() {
   if (Object* b = bullets.get())
     if (Text* t = b->get<Text>()) {
-      int n = settings().getInt("Bullets");
+      int n = kBullets.get(settings());
       if (n != shownBullets_ || t->text.empty()) {
         t->text = "Bullets: " + std::to_string(n);
         shownBullets_ = n;

@@ -8,6 +8,7 @@
 #include "player/Aim.h"
 #include "player/BulletCanvas.h"
 #include "player/Combat.h"
+#include "player/contract/Ammo.h"
 
 namespace hc {
 
@@ -22,14 +23,14 @@ void Gun::start() {
 }
 
 void Gun::Shoot() {
-  int left = settings().getInt("Bullets");
+  int left = kBullets.get(settings());
   if (left <= 0) {
     if (Animator* a = object().get<Animator>()) a->Rebind();
     if (Object* shopObject = scene().find("BulletCanvas"))
       if (BulletCanvas* shop = shopObject->get<BulletCanvas>()) shop->ShowBulletShop();
     return;
   }
-  settings().setInt("Bullets", left - 1);
+  kBullets.set(settings(), left - 1);
   log().info("Remaining Bullets: " + std::to_string(left - 1));
 
   if (Object* muzzle = gunPos.get())

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/contract/SelectedItem.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -10,7 +11,6 @@
 namespace hc {
 
 namespace {
-constexpr const char* kAxe = "Item2";
 const std::string kAxeState = "Axe";
 constexpr float kSwingFade = 0.02f;
 }  // namespace
@@ -29,7 +29,7 @@ void CarBreakerWeapon::start() {
 }
 
 void CarBreakerWeapon::update() {
-  correctWeapon = settings().getString("SelectedItem") == kAxe;
+  correctWeapon = kSelectedItem.get(settings()) == shopItem::kAxe;
   if (Object* w = wText.get(); w && w->activeSelf() == correctWeapon) w->setActive(!correctWeapon);
 }
 

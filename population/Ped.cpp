@@ -14,6 +14,7 @@
 #include "population/AIChecking.h"
 #include "population/SetDes.h"
 #include "population/Thief.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
@@ -44,8 +45,8 @@ void Ped::start() {
 void Ped::update() {
   // The stored copy follows the player's life every frame; it is only rewritten when it differs, so that
   // standing still does not send the saved progress to the disk every second.
-  if (object().compareTag("Player") && settings().getFloat("PlayerHealth") != life)
-    settings().setFloat("PlayerHealth", life);
+  if (object().compareTag("Player") && kStoredPlayerHealth.get(settings()) != life)
+    kStoredPlayerHealth.set(settings(), life);
   if (!isDied && life <= 0.0f) die();
 }
 

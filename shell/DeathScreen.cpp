@@ -7,6 +7,7 @@
 #include "platform/core/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Widgets.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
@@ -28,7 +29,7 @@ void DeathScreen::start() {
 void DeathScreen::lateUpdate() {
   if (!died_) {
     if (!scene().findWithTag(kPlayer)) return;  // no player on foot (in a car, or none in this scene)
-    const float life = settings().getFloat("PlayerHealth");
+    const float life = kStoredPlayerHealth.get(settings());
     if (life > 0.0f) {
       armed_ = true;
       return;

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
+#include "population/contract/CharacterLife.h"
 
 namespace hc {
 
@@ -30,7 +31,7 @@ void HitFlash::show(float alpha) {
 // Late in the frame, after the player's Ped has written this frame's life.
 void HitFlash::lateUpdate() {
   if (scene().findWithTag(kPlayer)) {
-    const float life = settings().getFloat("PlayerHealth");
+    const float life = kStoredPlayerHealth.get(settings());
     if (last_ >= 0.0f && life < last_) {
       last_ = life;
       show(strength);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/contract/Cash.h"
 #include "economy/contract/CashFormat.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
@@ -32,10 +33,10 @@ void CarDashboard::update() {
     t->text = engine ? "ENGINE ON" : "ENGINE OFF";
     shownEngine_ = engine;
   }
-  const float cash = settings().getFloat("TotalCash");
-  if (Text* t = cashText.get(); t && (!cashShown_ || cash != shownCash_)) {
-    t->text = cashLine(cash);
-    shownCash_ = cash;
+  const float held = cash(settings());
+  if (Text* t = cashText.get(); t && (!cashShown_ || held != shownCash_)) {
+    t->text = cashLine(held);
+    shownCash_ = held;
     cashShown_ = true;
   }
 }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "jobs/contract/JobCar.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
-#include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -37,27 +37,6 @@ void setControl(const ObjectHandle& vehicle, bool on_) {
 
 void play(const ObjectHandle& h, const std::string& state) {
   if (auto* a = on<Animator>(h)) a->Play(state);
-}
-
-// Reads an object reference out of another folder's component through the registry: the reader is handed
-// the object itself when the field names one.
-class ObjectGrabber : public RefResolver {
- public:
-  Object* resolve(std::string_view, std::string&) override { return nullptr; }
-  std::string nameOf(const Object& o) const override {
-    found = const_cast<Object*>(&o);
-    return o.name();
-  }
-  mutable Object* found = nullptr;
-};
-
-// Calls operation `op` of the component named `typeName` on `o`, when `o` carries one.
-Component* callOp(Object& o, std::string_view typeName, std::string_view op) {
-  const ComponentType* type = ComponentRegistry::instance().find(typeName);
-  Component* c = type ? o.get(*type) : nullptr;
-  if (!c) return nullptr;
-  if (const OpDesc* d = c->type().op(op)) d->call(*c, Value{});
-  return c;
 }
 
 }  // namespace
@@ -143,14 +122,7 @@ void MoxEnterExitCar::UIGetOut() {
 }
 
 void MoxEnterExitCar::callJobs(Object& car) {
-  callOp(car, "Ambulance", "StartMission");
-  const ComponentType* taxiType = ComponentRegistry::instance().find("Taxi");
-  Component* taxi = taxiType ? car.get(*taxiType) : nullptr;
-  const FieldDesc* tm = taxi ? taxi->type().field("tm") : nullptr;
-  if (!tm) return;
-  ObjectGrabber grab;
-  tm->toText(*taxi, grab);
-  if (grab.found) callOp(*grab.found, "TaxiManager", "GeneratePassangers");
+  for (JobCar* job : car.getAll<JobCar>()) job->StartMission();
 }
 
 void MoxEnterExitCar::GetIn() {

@@ -1,5 +1,6 @@
 #include "vehicles/VehiclesModule.h"
 
+#include "jobs/contract/JobCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "vehicles/AIPlayerCar.h"
@@ -24,6 +25,7 @@
 namespace hc {
 
 void registerVehiclesComponents(ComponentRegistry& r) {
+  registerJobCar(r);  // getting into a job car starts its job
   // Entering and leaving cars.
   r.add<GameController>("GameController");
   r.add<MoxEnterExitCamera>("MoxEnterExitCamera");

@@ -8,6 +8,7 @@
 // module comes first.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/core/StoredKey.h"
 
 namespace hc {
 
@@ -15,6 +16,10 @@ class CharacterLife : public Component {
  public:
   virtual bool alive() const = 0;
 };
+
+// The player's life as the screens read it: his Ped writes it whenever it changes (the hit flash and the
+// death screen follow it).
+inline constexpr StoredKey<float> kStoredPlayerHealth{"PlayerHealth"};
 
 inline void registerCharacterLife(ComponentRegistry& r) { r.addAbstract<CharacterLife>("CharacterLife"); }
 

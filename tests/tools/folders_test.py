@@ -26,6 +26,16 @@ TREE = {
     "platform/core/Engine.cpp": '#include "platform/core/Engine.h"\n#include "economy/Shop.h"\n',
     "economy/CMakeLists.txt": "hc_module(hc_economy SOURCES Shop.cpp\n  DEPS hc_core hc_ui hc_ads)\n",
     "ads/CMakeLists.txt": "hc_module(hc_ads SOURCES AdsManager.cpp DEPS hc_core hc_adsdk)\n",
+    # Text look-ups of a type or a static in a gameplay folder (a comment naming one is fine), and the
+    # same look-ups where they belong: the console and the content loader.
+    "vehicles/EnterCar.cpp": '// ComponentRegistry::instance().find("Taxi") would be a text look-up\n'
+                             'auto* t = ComponentRegistry::instance().find("Taxi");\n'
+                             'const FieldDesc* f = taxi->type().field("tm");\n'
+                             'if (const OpDesc* d = c->type().op("GeneratePassangers")) d->call(*c, {});\n',
+    "missions/Return.cpp": 'auto* s = StaticsRegistry :: instance().find("SetPlayerPosition.playerLastPos");\n',
+    "missions/MissionsModule.cpp": 'StaticsRegistry::instance().add<MissionsManagerStatics>("MissionsManager");\n',
+    "app/Console.cpp": 'auto* t = ComponentRegistry::instance().find(name);\n',
+    "platform/content/ContentLoader.cpp": 'auto* t = ComponentRegistry::instance().find(typeName);\n',
 }
 
 EXPECTED = {
@@ -37,6 +47,10 @@ EXPECTED = {
     "missions/MissionStatics.cpp:1",
     "platform/core/Engine.cpp:2",
     "economy/CMakeLists.txt:1",
+    "vehicles/EnterCar.cpp:2",
+    "vehicles/EnterCar.cpp:3",
+    "vehicles/EnterCar.cpp:4",
+    "missions/Return.cpp:1",
 }
 
 

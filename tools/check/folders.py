@@ -7,6 +7,9 @@
   source file (nothing is compiled for it: no .cpp in contract/, none named like it in its folder).
 - platform/ includes platform/ only.
 - A gameplay folder's library links platform libraries only (the DEPS of its CMakeLists.txt).
+- A gameplay folder never looks a component type, a static, or a field or operation of another's type up
+  by its text name (the registries' find, a type's field or op by name): what crosses folders goes
+  through a typed contract. Only app/ and the content loader read the registries by name.
 
 Usage: folders.py [ROOT]   (ROOT defaults to the repository). Prints each breach as FILE:LINE: WHY and exits
 1 when there is one.
@@ -19,6 +22,12 @@ GAMEPLAY = ("shell", "player", "vehicles", "population", "missions", "jobs", "ec
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
 HC_MODULE = re.compile(r"hc_module\(\s*(\w+)(.*?)\)", re.S)
+# A look-up by text name: the registries' find, or a field or an operation of a component's type by name.
+TEXT_LOOKUP = re.compile(
+    r"\b(?:ComponentRegistry|StaticsRegistry)\s*::\s*instance\s*\(\s*\)\s*\.\s*find\s*\("
+    r"|\btype\s*\(\s*\)\s*(?:\.|->)\s*(?:field|op)\s*\("
+)
+COMMENT = re.compile(r"//.*$")
 
 
 def source_files(root, folder):
@@ -35,6 +44,14 @@ def includes(root, path):
             m = INCLUDE.match(line)
             if m:
                 yield number, m.group(1)
+
+
+def text_lookups(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            code = COMMENT.sub("", line)
+            if TEXT_LOOKUP.search(code):
+                yield number, code.strip()
 
 
 def resolved(path, include):
@@ -73,6 +90,8 @@ def check(root):
                         breach(path, line, f'a contract header includes "{inc}": only platform/ and contract/ headers')
                 elif first != "platform" and first != folder and not is_contract(inc):
                     breach(path, line, f'{folder}/ includes "{inc}": use {first}/contract/ or the engine\'s means')
+            for line, code in text_lookups(root, path):
+                breach(path, line, f"{folder}/ looks a type or a static up by its text name ({code}): use a contract")
             if in_contract and not path.endswith((".h", ".hpp")):
                 breach(path, 1, "a contract folder holds headers only")
 
