@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/CarCameraRig.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/window/TouchScreen.h"
 
 namespace hc {
 
@@ -137,12 +138,68 @@ bool Autopilot::arrived() {
 void Autopilot::hold(int key, bool on) {
   if (held_[static_cast<size_t>(key)] == on) return;
   held_[static_cast<size_t>(key)] = on;
-  engine_.input().holdKey(keyAt(key), KeySource::Autopilot, on);
+  if (!touch_) engine_.input().holdKey(keyAt(key), KeySource::Autopilot, on);
 }
 
 void Autopilot::release() {
   for (size_t i = 0; i < held_.size(); ++i)
     if (held_[i]) hold(static_cast<int>(i), false);
+  if (touch_) placeFingers();
+}
+
+// The autopilot's fingers are the console's last two.
+constexpr int kFirstFinger = TouchScreen::kConsoleFingers + 1;
+enum Part { kPad, kSteerLeft, kSteerRight, kPedalGas, kPedalBrake };
+
+void Autopilot::finger(int which, bool on, glm::vec2 at, int part) {
+  TouchScreen& screen = TouchScreen::of(engine_);
+  Finger& f = fingers_[which];
+  const int n = kFirstFinger + which;
+  std::string error;
+  if (!on) {
+    if (f.part >= 0) screen.consoleFinger(n, false, true, f.at, error);
+    f = {};
+    return;
+  }
+  if (f.part == part && f.at == at) return;
+  // A finger that slides onto another control keeps the one it went down on: lift and put it down again.
+  const bool fresh = f.part != part;
+  if (fresh && f.part >= 0) screen.consoleFinger(n, false, true, f.at, error);
+  screen.consoleFinger(n, fresh, false, at, error);
+  f = {part, at};
+  if (fresh && screen.ownerOf(TouchScreen::consoleId(n)) != TouchScreen::Owner::Touch && touchProblem_.empty()) {
+    const UiElement* cover = screen.layout().hit(at);
+    Object* o = cover && cover->component.get() ? &cover->component.get()->object() : nullptr;
+    touchProblem_ = "the on-screen control at " + std::to_string(static_cast<int>(at.x)) + " " +
+                    std::to_string(static_cast<int>(at.y)) + " did not take the finger" +
+                    (o                 ? " (" + o->path() + " lies over it)"
+                     : screen.inPlay() ? ""
+                                       : " (the game is not in play)");
+  }
+}
+
+void Autopilot::placeFingers() {
+  TouchScreen& screen = TouchScreen::of(engine_);
+  const TouchControls::Geometry g = screen.controls().geometry(screen.size());
+  auto centre = [](const ScreenRect& r) { return glm::vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f); };
+  if (!inCar_) {
+    finger(1, false, {}, kPad);
+    glm::vec2 dir(static_cast<float>(wants(Key::D)) - static_cast<float>(wants(Key::A)),
+                  static_cast<float>(wants(Key::S)) - static_cast<float>(wants(Key::W)));
+    if (dir == glm::vec2(0.0f)) return finger(0, false, {}, kPad);
+    finger(0, true, g.padCentre + glm::normalize(dir) * g.padRadius * 0.7f, kPad);
+    return;
+  }
+  const bool left = wants(Key::A) && !wants(Key::D), right = wants(Key::D) && !wants(Key::A);
+  if (left || right)
+    finger(0, true, centre(left ? g.steerLeft : g.steerRight), left ? kSteerLeft : kSteerRight);
+  else
+    finger(0, false, {}, kSteerLeft);
+  const bool gas = wants(Key::W), brake = !gas && (wants(Key::S) || wants(Key::Space));
+  if (gas || brake)
+    finger(1, true, centre(gas ? g.throttle : g.brake), gas ? kPedalGas : kPedalBrake);
+  else
+    finger(1, false, {}, kPedalGas);
 }
 
 void Autopilot::advanceCorners(glm::vec3 pos, float within) {
@@ -232,6 +289,7 @@ void Autopilot::steer() {
     steerCar(*m.body, dt);
   else
     steerOnFoot(*m.body, dt);
+  if (touch_) placeFingers();
 }
 
 void Autopilot::steerOnFoot(Object& player, float) {

@@ -5,11 +5,17 @@
 // steering round what stands in the way. Nothing is moved by hand: the player's own movement and the
 // car's physics carry him. The keys are held through Input under their own source, so a key that a
 // script holds with `down` is left as the script put it.
+//
+// In touch mode (`goto --touch`) the same choices are fingers on the on-screen controls instead: one finger
+// on the walking pad, pushed the way the keys would go; in a car one finger on a steering button and one on
+// the throttle or the brake (there is no handbrake on the screen: the brake stands in for it).
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Input.h"
 
 namespace hc {
 
@@ -28,6 +34,10 @@ class Autopilot {
 
   // Sets out for `target`. False, with the reason, when there is nobody to take there.
   bool begin(glm::vec3 target, std::string& error);
+  // Fingers on the on-screen controls instead of keys (before begin).
+  void useTouch(bool on) { touch_ = on; }
+  // What went wrong with the fingers (a control covered by something else), or empty.
+  const std::string& touchProblem() const { return touchProblem_; }
   // True once whoever is being taken (the player, or the car he drives) is within reach of the target.
   bool arrived();
   // Chooses the keys for the next frame; call before every frame of the trip.
@@ -53,6 +63,9 @@ class Autopilot {
   float clearAhead(Object& car, glm::vec3 pos, glm::vec3 dir);
   float roomierSide(Object& car, glm::vec3 pos, glm::vec3 fwd);
   void hold(int key, bool on);
+  bool wants(Key k) const { return held_[static_cast<size_t>(k)]; }
+  void placeFingers();
+  void finger(int which, bool on, glm::vec2 at, int part);
 
   Engine& engine_;
   glm::vec3 target_{0.0f};
@@ -73,6 +86,14 @@ class Autopilot {
   float turnSide_ = 1.0f;
   double turnPhaseUntil_ = 0.0;
   std::vector<bool> held_;
+  bool touch_ = false;
+  std::string touchProblem_;
+  // The autopilot's two fingers: which control each is on (-1: lifted) and where.
+  struct Finger {
+    int part = -1;
+    glm::vec2 at{0.0f};
+  };
+  Finger fingers_[2];
 };
 
 }  // namespace hc

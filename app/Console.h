@@ -85,6 +85,8 @@ class Console {
   std::string doHeldKey(const Words& w);  // down KEY / up KEY
   std::string doAxis(const Words& w);
   std::string doGoto(const Words& w);
+  std::string doFinger(const Words& w);  // ConsoleTouch.cpp
+  std::string doUi(const Words& w);      // ConsoleTouch.cpp
   std::string doCall(const Words& w, bool message);
   std::string runFrames(int n);
 

@@ -67,13 +67,18 @@ std::string Console::doPress(const Words& w) {
   return ok();
 }
 
-std::string Console::doGoto(const Words& w) {
+std::string Console::doGoto(const Words& all) {
+  const bool touch = all[1] == "--touch";
+  Words w = all;
+  if (touch) w.erase(w.begin() + 1);
+  if (w.size() < 4 || w.size() > 5) return usageError(all[0]);
   glm::vec3 p;
   if (!parseReal(w[1], p.x) || !parseReal(w[2], p.y) || !parseReal(w[3], p.z)) return err("goto takes three numbers");
   float seconds = 120.0f;
   if (w.size() == 5 && (!parseReal(w[4], seconds) || seconds < 0 || seconds * 60 > kMaxFrames))
     return err("not a number of seconds: " + w[4]);
   Autopilot pilot(engine_);
+  pilot.useTouch(touch);
   std::string why;
   if (!pilot.begin(p, why)) return err(why);
   // Game time runs out the trip; a frame at game speed 0 still counts its real 1/60 s, so that a paused
@@ -87,6 +92,10 @@ std::string Console::doGoto(const Words& w) {
       return err("not reached: " + realText(left) + " units left after " + std::to_string(frames) + " frames");
     }
     pilot.steer();
+    if (!pilot.touchProblem().empty()) {
+      pilot.release();
+      return err(pilot.touchProblem());
+    }
     double before = engine_.time();
     advanceFrame();
     ++frames;

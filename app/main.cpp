@@ -20,7 +20,9 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/TouchScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,8 @@ const char* kUsage =
     "  --height H         window height (default 720)\n"
     "  --draw-every N     in a window, draw one frame in N (a scripted run that nobody watches; default 1)\n"
     "  --gles             draw through an OpenGL ES 3.0 context, as a phone does\n"
+    "  --touch            touch-first, as on a phone: the on-screen controls are always up in play, the\n"
+    "                     mouse stands in for one finger\n"
     "  --help             this text\n";
 
 struct Options {
@@ -51,6 +55,8 @@ struct Options {
   int width = 1280, height = 720;
   int drawEvery = 1;
   bool gles = false;
+  bool touch = false;
+  bool sizeGiven = false;
 };
 
 int usage(const std::string& problem) {
@@ -125,8 +131,11 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !parseCount(v, 160, 16384, n)) return usage(a + " needs a size in pixels (160 to 16384)");
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+      o.sizeGiven = true;
     } else if (a == "--gles") {
       o.gles = true;
+    } else if (a == "--touch") {
+      o.touch = true;
     } else if (a == "--draw-every") {
       const char* v = value();
       if (!v || !parseCount(v, 1, 1000, n)) return usage("--draw-every needs a count of frames (1 to 1000)");
@@ -161,6 +170,13 @@ int main(int argc, char** argv) {
   hc::ContentLoader content(o.content, engine.log());
   engine.setContent(&content);
   hc::Console console(engine);
+  hc::TouchScreen& touchScreen = hc::TouchScreen::of(engine);
+  touchScreen.setTouchFirst(o.touch);
+  // A headless run sees the screen it was given (the HUD laid out for a phone's shape), else 1920 x 1080.
+  if (o.sizeGiven) {
+    hc::Screen::of(engine).width = o.width;
+    hc::Screen::of(engine).height = o.height;
+  }
   engine.addFrameHook([](hc::Engine& e) {
     if (gSignal) e.quit();
   });
@@ -209,6 +225,7 @@ int main(int argc, char** argv) {
     wo.height = o.height;
     wo.drawEvery = o.drawEvery;
     wo.gles = o.gles;
+    wo.touchFirst = o.touch;
     std::string error;
     if (window.open(wo, error)) {
       // Sound through the audio device once there is a window; without one the game stays silent.

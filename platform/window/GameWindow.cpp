@@ -35,6 +35,9 @@ GameWindow::~GameWindow() { close(); }
 bool GameWindow::open(const WindowOptions& options, std::string& error) {
   close();
   drawEvery_ = std::max(1, options.drawEvery);
+  // Touch-first: SDL turns the mouse's left button into a finger, so a desktop tries what a phone does.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.touchFirst ? "1" : "0");
+  touchFirst_ = options.touchFirst;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return false;
@@ -106,6 +109,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
     engine_.log().error("the user interface could not start: " + uiError);
     ui_.reset();
   }
+  setMouseAsFinger(touchFirst_);
   const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = GraphicsSettings::isSoftwareRenderer(glRenderer);
   const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
@@ -208,6 +212,11 @@ void GameWindow::handleEvent(const SDL_Event& e) {
   }
   if (ui_ && ui_->handleEvent(e)) return;
   feedInput(e, engine_.input(), winW_, winH_);
+}
+
+void GameWindow::setMouseAsFinger(bool on) {
+  mouseIsFinger(engine_.input(), on);
+  if (ui_) ui_->setMouseIsFinger(on);
 }
 
 void GameWindow::showLoading(const std::string& scene, float done) {

@@ -26,9 +26,10 @@ class UiLayer;
 struct WindowOptions {
   int width = 1280, height = 720;  // the window's size in screen coordinates
   bool vsync = true;
-  bool hidden = false;  // tests draw in a window nobody sees
-  int drawEvery = 1;    // draw one frame in this many (a scripted run nobody watches)
-  bool gles = false;    // an OpenGL ES 3.0 context only, as on a phone
+  bool hidden = false;      // tests draw in a window nobody sees
+  int drawEvery = 1;        // draw one frame in this many (a scripted run nobody watches)
+  bool gles = false;        // an OpenGL ES 3.0 context only, as on a phone
+  bool touchFirst = false;  // the mouse is a finger (SDL makes touches of it), as when testing for a phone
   std::string title = "Harbor City";
 };
 
@@ -72,6 +73,8 @@ class GameWindow {
   void setFullscreen(bool on);
   // Resizes the window (screen coordinates); the screen and the pictures follow from the next frame.
   void resize(int width, int height);
+  // The mouse's left button comes as a finger (SDL's touches made of it) and not as itself.
+  void setMouseAsFinger(bool on);
 
  private:
   void pollEvents();
@@ -86,6 +89,7 @@ class GameWindow {
   SDL_GLContext context_ = nullptr;
   bool sdlVideo_ = false;
   bool vsync_ = false;
+  bool touchFirst_ = false;
   bool inFrame_ = false, inUiDraw_ = false;
   int drawEvery_ = 1;
   uint64_t frames_ = 0;

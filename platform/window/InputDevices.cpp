@@ -162,6 +162,7 @@ void InputDevices::feed(const SDL_Event& e, Input& input, int windowW, int windo
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      if (mouseIsFinger_ && e.button.button == SDL_BUTTON_LEFT) return;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (auto k = mouseKey(e.button.button)) input.holdKey(*k, KeySource::Mouse, down);
       if (e.button.button != SDL_BUTTON_LEFT) return;
@@ -266,5 +267,6 @@ void feedInput(const SDL_Event& e, Input& input, int windowW, int windowH) {
   devicesFor(input).feed(e, input, windowW, windowH);
 }
 void pollControllers(Input& input) { devicesFor(input).pollControllers(input); }
+void mouseIsFinger(Input& input, bool on) { devicesFor(input).setMouseIsFinger(on); }
 
 }  // namespace hc

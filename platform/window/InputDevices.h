@@ -57,11 +57,15 @@ class InputDevices {
   // Opens controllers as they are plugged in, closes them as they go, and turns the right stick into
   // look movement for this frame.
   void pollControllers(Input& input);
+  void mouseIsFinger(Input& input, bool on);
 
   // Applies one controller axis (SDL's -32768..32767, triggers 0..32767).
   void controllerAxis(SDL_GameControllerAxis axis, int16_t value, Input& input);
   void controllerButton(SDL_GameControllerButton button, bool down, Input& input);
   int fingersDown() const { return static_cast<int>(fingers_.size()); }
+  // Touch-first: the mouse's left button arrives as SDL's touches, so it is neither Mouse0 nor a finger of
+  // its own here.
+  void setMouseIsFinger(bool on) { mouseIsFinger_ = on; }
 
  private:
   int fingerSlot(SDL_FingerID id, bool create, const Input& input);
@@ -78,11 +82,13 @@ class InputDevices {
   float rightX_ = 0, rightY_ = 0;  // right stick, -1..1
   std::vector<SDL_GameController*> controllers_;
   bool controllerInitTried_ = false;
+  bool mouseIsFinger_ = false;
 };
 
 // The window loop's devices (one set for the run).
 void feedInput(const SDL_Event& e, Input& input, int windowW, int windowH);
 void pollControllers(Input& input);
+void mouseIsFinger(Input& input, bool on);
 
 // The key an SDL key stands for, if the game has it.
 std::optional<Key> keyFromSdl(SDL_Keycode sym);

@@ -46,6 +46,7 @@ UiLayer::UiLayer(Engine& engine)
       // whose fixed frames keep advert timing repeatable.
       clock_(wallClock()),
       noticeClock_(wallClock()),
+      touch_(TouchScreen::of(engine)),
       console_(engine.log()),
       ads_([this] { return clock_(); }),
       labels_(engine) {}
@@ -84,7 +85,12 @@ void UiLayer::setConsoleExecutor(std::function<std::string(const std::string&)> 
   });
 }
 
-void UiLayer::setTouchControls(TouchControls::Mode mode) { touch_.setMode(mode, engine_.input()); }
+void UiLayer::setMouseIsFinger(bool on) {
+  mouseIsFinger_ = on;
+  if (on) mouseSeen_ = false;
+}
+
+void UiLayer::setTouchControls(TouchControls::Mode mode) { touch_.controls().setMode(mode, engine_.input()); }
 
 bool UiLayer::createContext(std::string& error) {
   if (ctx_) {
@@ -119,6 +125,7 @@ bool UiLayer::createContext(std::string& error) {
 
   engine_.setOverlay(&labels_);
   if (auto* sim = engine_.service<adsdk::AdSimulation>()) sim->setPresenter(&ads_);
+  touch_.setAdverts(&ads_);
   return true;
 }
 
@@ -158,7 +165,8 @@ void UiLayer::shutdown() {
   }
   ads_.dismiss();
   engine_.setOverlay(nullptr);
-  touch_.releaseAll(engine_.input());
+  touch_.setAdverts(nullptr);
+  touch_.cancelAll();
   if (backends_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -181,44 +189,10 @@ glm::vec2 UiLayer::toScreen(int x, int y) const {
 }
 
 bool UiLayer::pointer(Phase phase, int64_t id, glm::vec2 p, bool finger) {
-  auto it = std::find_if(owners_.begin(), owners_.end(), [&](const PointerOwner& o) { return o.id == id; });
-  Input& input = engine_.input();
-  if (phase == Phase::Down) {
-    if (finger) touch_.noticeTouch();
-    if (it != owners_.end()) owners_.erase(it);
-    Owner owner = Owner::World;
-    // The canvases lie over the touch controls: a designer's panel or button there wins.
-    if (ads_.pointerDown(p, screen_))
-      owner = Owner::Adverts;
-    else if (pointer_.down(id, p, layout_))
-      owner = Owner::Interface;
-    else if (touchInPlay() && touch_.pointerDown(id, p, screen_, input))
-      owner = Owner::Touch;
-    owners_.push_back({id, owner});
-    return owner != Owner::World;
-  }
-  if (it == owners_.end()) return ads_.fullScreenUp();
-  const Owner owner = it->owner;
-  if (phase == Phase::Up) owners_.erase(it);
-  switch (owner) {
-    case Owner::Adverts:
-      return true;
-    case Owner::Touch:
-      if (phase == Phase::Move)
-        touch_.pointerMove(id, p, screen_, input);
-      else
-        touch_.pointerUp(id, input);
-      return true;
-    case Owner::Interface:
-      if (phase == Phase::Move)
-        pointer_.move(id, p, layout_);
-      else
-        pointer_.up(id, p, layout_);
-      return true;
-    case Owner::World:
-      return false;
-  }
-  return false;
+  TouchScreen::Owner owner = phase == Phase::Down   ? touch_.down(id, p, finger)
+                             : phase == Phase::Move ? touch_.move(id, p)
+                                                    : touch_.up(id, p);
+  return owner != TouchScreen::Owner::World;
 }
 
 bool UiLayer::handleEvent(const SDL_Event& e) {
@@ -269,10 +243,12 @@ bool UiLayer::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return ads_.fullScreenUp();
+      if (mouseIsFinger_) return true;  // its finger comes next
       return pointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up, kMousePointer,
                      toScreen(e.button.x, e.button.y), false);
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (mouseIsFinger_) return (e.motion.state & SDL_BUTTON_LMASK) != 0;  // a finger's drag, not a look
       mouseSeen_ = true;
       mouse_ = toScreen(e.motion.x, e.motion.y);
       return pointer(Phase::Move, kMousePointer, toScreen(e.motion.x, e.motion.y), false);
@@ -300,31 +276,30 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
     Screen& screen = Screen::of(engine_);
     screen.width = static_cast<int>(size.x);
     screen.height = static_cast<int>(size.y);
-    const bool inPlay = touchInPlay();
-    screen.touchControls = touch_.visible() && inPlay;
-    if (!inPlay && touchWasInPlay_) touch_.releaseAll(input);  // a finger on the pad as the game pauses
-    touchWasInPlay_ = inPlay;
+    touch_.update();
     ads_.update();
     // A full-screen advert takes the keyboard and the screen: whatever was held lets go, as when a phone
     // shows another app, so nothing stays stuck down after it closes.
     if (ads_.fullScreenUp() && !advertWasUp_) {
       input.releaseAll(KeySource::Keyboard);
       input.releaseAll(KeySource::Mouse);
-      touch_.releaseAll(input);
+      touch_.controls().releaseAll(input);
     }
     advertWasUp_ = ads_.fullScreenUp();
-    touch_.setLayout(input.driving() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);
   }
-  if (Scene* s = engine_.scene())
-    layout_.build(*s, size);
+  const UiLayout* layout = &pictureLayout_;
+  if (!forPicture)
+    layout = &touch_.layout();
+  else if (Scene* s = engine_.scene())
+    pictureLayout_.build(*s, size);
   else
-    layout_ = UiLayout();
+    pictureLayout_ = UiLayout();
 
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-  if (touchInPlay()) touch_.draw(dl, hudFont_, size);
-  const Button* hovered = mouseSeen_ && !forPicture && !ads_.fullScreenUp() ? layout_.buttonAt(mouse_) : nullptr;
+  if (touch_.inPlay()) touch_.controls().draw(dl, hudFont_, size);
+  const Button* hovered = mouseSeen_ && !forPicture && !ads_.fullScreenUp() ? layout->buttonAt(mouse_) : nullptr;
   if (hovered && !hovered->pressable()) hovered = nullptr;
-  drawUi(layout_, dl, hudFont_, pointer_.pressedButton(), hovered);
+  drawUi(*layout, dl, hudFont_, touch_.pointer().pressedButton(), hovered);
   labels_.draw(dl, hudFont_, size.y, labelScale);
   ads_.draw(dl, hudFont_, size);
   // A data-folder problem (progress not being saved) stays in a corner of the screen while it lasts.
@@ -352,14 +327,6 @@ void UiLayer::drawLoading(ImDrawList& dl, glm::vec2 size) {
   const ScreenRect step{0, y + 50.0f * s, size.x, 60.0f * s};
   drawText(dl, hudFont_, 36.0f * s, step, done < 0.7f ? "Building the streets" : "Laying out the walkways", 1,
            IM_COL32(190, 200, 220, 255), true);
-}
-
-// The pad and pedals belong to play: not on the title (no player there), not under the pause panel, the
-// shop or the start overlay (the game stands still behind them).
-bool UiLayer::touchInPlay() {
-  if (engine_.timeScale() <= 0.0f) return false;
-  Scene* s = engine_.scene();
-  return s && (s->findWithTag("Player") || engine_.input().driving());
 }
 
 void UiLayer::setNotice(std::string text, double seconds) {
@@ -473,8 +440,6 @@ void UiLayer::drawTile(int fullW, int fullH, int tileX, int tileY, int tileW, in
   dd->DisplayPos = ImVec2(static_cast<float>(tileX), static_cast<float>(fullH - tileY - tileH));
   dd->DisplaySize = ImVec2(static_cast<float>(tileW), static_cast<float>(tileH));
   if (backends_) ImGui_ImplOpenGL3_RenderDrawData(dd);
-  // Back to the screen's own layout for the pointer.
-  if (Scene* s = engine_.scene()) layout_.build(*s, screen_);
 }
 
 }  // namespace hc

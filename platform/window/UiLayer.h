@@ -27,6 +27,7 @@
 #include "platform/window/AdOverlay.h"
 #include "platform/window/ConsoleOverlay.h"
 #include "platform/window/TouchControls.h"
+#include "platform/window/TouchScreen.h"
 
 struct ImGuiContext;
 struct ImFont;
@@ -61,6 +62,8 @@ class UiLayer {
 
   // Touch controls: Auto shows them once a finger has touched the screen.
   void setTouchControls(TouchControls::Mode mode);
+  // Touch-first: the mouse's left button comes as SDL's touches made of it, so the mouse itself is let be.
+  void setMouseIsFinger(bool on);
   // Adverts close and end by themselves, timed by the engine's real time (console scripts in a window).
   void setScriptedAdverts(bool on);
   // Real seconds for the adverts' timing (default: the wall clock).
@@ -80,11 +83,11 @@ class UiLayer {
 
   ConsoleOverlay& console() { return console_; }
   AdOverlay& adverts() { return ads_; }
-  TouchControls& touchControls() { return touch_; }
-  const UiLayout& layout() const { return layout_; }
+  TouchControls& touchControls() { return touch_.controls(); }
+  TouchScreen& touchScreen() { return touch_; }
+  const UiLayout& layout() { return touch_.layout(); }
 
  private:
-  enum class Owner { Adverts, Touch, Interface, World };
   enum class Phase { Down, Move, Up };
   static std::function<double()> wallClock();
   void setConsoleOpen(bool on);
@@ -95,7 +98,6 @@ class UiLayer {
   bool pointer(Phase phase, int64_t id, glm::vec2 p, bool finger);
   glm::vec2 toScreen(int x, int y) const;
   void buildFrame(glm::vec2 size, bool forPicture, float labelScale);
-  bool touchInPlay();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -106,18 +108,12 @@ class UiLayer {
   std::function<double()> clock_;
   std::function<double()> noticeClock_;  // notices last real seconds, scripted or not
 
-  UiLayout layout_;
-  UiPointer pointer_;
-  TouchControls touch_;
+  TouchScreen& touch_;      // the pointers' routing: adverts, canvases, touch controls, world
+  UiLayout pictureLayout_;  // the canvases laid out on a picture larger than the screen
   ConsoleOverlay console_;
   AdOverlay ads_;
   GuiLabels labels_;
   glm::vec2 screen_{1920.0f, 1080.0f};  // the drawable size last drawn
-  struct PointerOwner {
-    int64_t id;
-    Owner owner;
-  };
-  std::vector<PointerOwner> owners_;
   bool swallowBackquote_ = false;
   std::string notice_;
   std::string loading_;
@@ -128,7 +124,7 @@ class UiLayer {
   static constexpr int kFramesToRefocus = 2;  // frames the console's line needs to take the keyboard again
   int typingPause_ = 0;
   bool advertWasUp_ = false;
-  bool touchWasInPlay_ = false;
+  bool mouseIsFinger_ = false;
   bool mouseSeen_ = false;  // the mouse has moved over the window: buttons light up under it
   glm::vec2 mouse_{0.0f};
 };

@@ -91,7 +91,7 @@ TEST_F(AutopilotTest, AnswersWhenItCannotGoThere) {
   std::string a = run("goto 0 0 500 3");
   EXPECT_EQ(a.rfind("error not reached: ", 0), 0u) << a;
   EXPECT_NE(a.find(" units left after 180 frames"), std::string::npos) << a;
-  EXPECT_EQ(run("goto 1 2"), "error usage: goto X Y Z [SECONDS]");
+  EXPECT_EQ(run("goto 1 2"), "error usage: goto [--touch] X Y Z [SECONDS]");
   EXPECT_EQ(run("goto a b c"), "error goto takes three numbers");
 }
 

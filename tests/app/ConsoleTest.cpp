@@ -136,6 +136,13 @@ TEST(Console, UsageErrorsComeFromTheCommandTable) {
       {"expect scene name", "error usage: expect COMMAND... == VALUE"},
       {"expect load == Main", "error expected Main, got error usage: load SCENE"},
       {"quit now", "error usage: quit"},
+      {"finger 1", "error usage: finger N down X Y | finger N move X Y | finger N up"},
+      {"finger 1 down 30", "error usage: finger N down X Y | finger N move X Y | finger N up"},
+      {"finger 1 up 30 40", "error usage: finger N down X Y | finger N move X Y | finger N up"},
+      {"finger 1 lift", "error usage: finger N down X Y | finger N move X Y | finger N up"},
+      {"finger 11 down 1 2", "error finger takes a number from 1 to 10, not 11"},
+      {"finger 3 up", "error finger 3 is not down"},
+      {"goto --touch 1 2", "error usage: goto [--touch] X Y Z [SECONDS]"},
       {"help load step", "error usage: help [COMMAND]"},
       {"help frobnicate", "error unknown command frobnicate"},
   };
