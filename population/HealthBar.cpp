@@ -1,16 +1,34 @@
 #include "population/HealthBar.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "population/Ped.h"
 
 namespace hc {
 
 void HealthBar::describe(TypeBuilder<HealthBar>& t) {
   t.field("target", &HealthBar::target).field("position", &HealthBar::position);
+}
+
+void HealthBar::start() {
+  Slider* s = object().get<Slider>();
+  bar_ = s ? s->handleAs<Slider>() : Handle<Slider>{};
+  if (!s) return;
+  if (Object* followed = target.get())
+    if (const Ped* ped = followed->get<Ped>(); ped && ped->life > 0) s->maxValue = ped->life;
+  s->minValue = 0;
+}
+
+void HealthBar::showLife(const Object& followed) {
+  Slider* s = bar_.get();
+  const Ped* ped = followed.get<Ped>();
+  if (s && ped) s->value = std::max(ped->life, 0.0f);
 }
 
 void HealthBar::lateUpdate() {
@@ -19,6 +37,7 @@ void HealthBar::lateUpdate() {
     scene().destroy(object());
     return;
   }
+  showLife(*followed);
   Camera* cam = Camera::main(scene());
   auto* rect = object().get<RectTransform>();
   if (!cam || !rect) return;

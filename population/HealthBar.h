@@ -1,7 +1,9 @@
 #pragma once
 // A screen-space element pinned above a character in the world (a bar over a head). It removes itself
-// once the character is gone.
+// once the character is gone. A bar that carries a slider shows the character's life on it: full at the
+// life he had when the bar first saw him, empty at 0.
 #include "platform/core/Component.h"
+#include "platform/ui/Widgets.h"
 
 namespace hc {
 
@@ -10,8 +12,13 @@ class HealthBar : public Component {
   ObjectHandle target;
   float position = 2.2f;
 
+  void start() override;
   void lateUpdate() override;
   static void describe(TypeBuilder<HealthBar>& t);
+
+ private:
+  void showLife(const Object& followed);
+  Handle<Slider> bar_;
 };
 
 }  // namespace hc

@@ -306,5 +306,29 @@ TEST_F(PedTest, HealthBarFollowsItsTargetAndGoesWithIt) {
   EXPECT_FALSE(barHandle) << "removed in the frame it noticed";
 }
 
+TEST_F(PedTest, ALifeBarShowsTheLifeLeft) {
+  Object& target = w.object("Thug");
+  target.add<Ped>()->life = 80;
+  w.wake(target);
+  Object& canvas = w.object("Canvas");
+  canvas.add<RectTransform>();
+  Object& bar = w.object("Bar", &canvas);
+  bar.add<RectTransform>();
+  auto* slider = bar.add<Slider>();
+  slider->maxValue = 100;
+  slider->value = 100;
+  bar.add<HealthBar>()->target = target.handle();
+  w.wake(canvas);
+  w.step();
+  EXPECT_EQ(slider->maxValue, 80) << "full at the life he starts with";
+  EXPECT_EQ(slider->value, 80);
+  target.get<Ped>()->ApplyDamage(30);
+  w.step();
+  EXPECT_EQ(slider->value, 50);
+  target.get<Ped>()->ApplyDamage(90);
+  w.step();
+  EXPECT_EQ(slider->value, 0) << "never below empty";
+}
+
 }  // namespace
 }  // namespace hc::test

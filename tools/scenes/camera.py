@@ -83,11 +83,12 @@ def life_bars(names=GANG):
     """The gang members' life bars: pinned over their heads, shown only while they are on screen."""
     bars = []
     for name in names:
+        # The bar shows his life: its slider runs from 0 to the life he starts with.
         bars.append({"name": name, "components": [
-            rect((0, 0), (0, 0), (0, 0), (84, 12)), {"type": "Image", "color": [0.1, 0.02, 0.02, 0.85]},
-            {"type": "HealthBar", "target": name + "/Thug", "position": 2.3}], "children": [
-            {"name": "Fill", "components": [rect((0, 0), (1, 1), (0, 0), (-4, -4)),
-                                            {"type": "Image", "color": [0.85, 0.12, 0.1, 1]}]}]})
+            rect((0, 0), (0, 0), (0, 0), (84, 14)),
+            {"type": "Slider", "value": 100, "minValue": 0, "maxValue": 100, "interactable": False, "handle": False,
+             "fillColor": [0.85, 0.12, 0.1, 1]},
+            {"type": "HealthBar", "target": name + "/Thug", "position": 2.3}]})
     return {"name": "LifeBars", "components": [{"type": "Canvas", "sortOrder": 0}, stretch()], "children": bars}
 
 
