@@ -8,6 +8,7 @@
 #include "missions/MissionsManager.h"
 #include "missions/ObjectiveCanvas.h"
 #include "missions/SSMC.h"
+#include "missions/TargetsLeft.h"
 #include "missions/SideMission.h"
 #include "missions/SideMissionCanvas.h"
 #include "missions/SideMissionTarget.h"
@@ -31,6 +32,7 @@ void registerMissionsComponents(ComponentRegistry& r) {
   r.add<SideMissionTarget>("SideMissionTarget");
   r.add<SideMissionCanvas>("SideMissionCanvas");
   r.add<SSMC>("SSMC");
+  r.add<TargetsLeft>("TargetsLeft");
   r.addAbstract<MissionCanvas>("MissionCanvas");
   r.add<GangMissionCanvas, MissionCanvas>("GangMissionCanvas");
   r.add<BoatMissionCanvas, MissionCanvas>("BoatMissionCanvas");

@@ -12,7 +12,7 @@ namespace hc {
 
 void EnemyCar::describe(TypeBuilder<EnemyCar>& t) {
   t.field("ECarHealth", &EnemyCar::ECarHealth).field("life", &EnemyCar::life).field("isDied", &EnemyCar::isDied);
-  t.field("flame", &EnemyCar::flame).field("a", &EnemyCar::a);
+  t.field("flame", &EnemyCar::flame).field("a", &EnemyCar::a).field("mark", &EnemyCar::mark);
   t.op("ApplyDamageCar", &EnemyCar::ApplyDamageCar);
 }
 
@@ -31,6 +31,7 @@ void EnemyCar::wreck() {
   isDied = true;
   if (AudioSource* s = a.get()) s->Play();
   if (Object* f = flame.get()) f->setActive(true);
+  if (Object* m = mark.get()) m->setActive(false);
   if (auto* rb = object().get<RigidBody>()) rb->setKinematic(true);
   engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A car with a life bar that fists, rams and gunshots wear down; when its life is gone it sounds, bursts
-// into flame, stops dead and counts one mission target. The wreck stays where it stopped.
+// into flame, stops dead and counts one mission target. The wreck stays where it stopped; its mark on the
+// minimap (`mark`, may be none) goes out.
 #include "platform/core/Component.h"
 #include "population/CarTouches.h"
 
@@ -16,6 +17,7 @@ class EnemyCar : public Component {
   bool isDied = false;
   ObjectHandle flame;
   Handle<AudioSource> a;
+  ObjectHandle mark;  // shown while the car is still to be wrecked
 
   static constexpr float kPunchDamage = 25.0f;
   static constexpr float kRamDamage = 50.0f;

@@ -2,6 +2,7 @@
 // and progress, the world and side missions of the city, and the gang and boat mission screens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "missions/SideMission.h"
 #include "missions/SideMissionCanvas.h"
 #include "missions/SideMissionTarget.h"
+#include "missions/TargetsLeft.h"
 #include "missions/WorldMission.h"
 #include "missions/WorldMissionReport.h"
 #include "missions/contract/MissionStatics.h"
@@ -546,6 +548,42 @@ TEST_F(MissionScreenTest, BoatScreenNeitherPausesNorResetsItsCounter) {
   w.step();
   EXPECT_EQ(seen(m), (Row{1, 0, 0, 1, 0, 0, 0}));
   EXPECT_TRUE(gang().isFailed);
+}
+
+TEST_F(MissionScreenTest, TheCounterShowsWhatIsLeftOfEachKindOfCount) {
+  Object& managerObject = w.object("MissionsManager");
+  managerObject.add<MissionsManager>()->totalTargets = 5;
+  w.wake(managerObject);
+  auto gangScreen = make<GangMissionCanvas>(3);
+  struct Case {
+    const char* label;
+    Object* source;
+    std::function<void(int)> achieve;
+    int total;
+  };
+  const Case cases[] = {
+      {"Gates left: ", &managerObject, [&](int n) { counters().targetAchieved = static_cast<float>(n); }, 5},
+      {"Boatsmen left: ", gangScreen.ui, [&](int n) { gang().achieved = n; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Object& strip = w.object("Left");
+    auto* text = strip.add<Text>();
+    auto* left = strip.add<TargetsLeft>();
+    left->label = c.label;
+    left->source = c.source->handle();
+    w.wake(strip);
+    c.achieve(0);
+    w.step();
+    EXPECT_EQ(text->text, c.label + std::to_string(c.total));
+    c.achieve(1);
+    w.step();
+    EXPECT_EQ(text->text, c.label + std::to_string(c.total - 1));
+    c.achieve(c.total + 2);
+    w.step();
+    EXPECT_EQ(text->text, c.label + std::string("0")) << "never below none";
+    w.scene().destroy(strip);
+  }
 }
 
 TEST_F(MissionScreenTest, CancellingTheGangBriefingLoadsTheCityStillPaused) {

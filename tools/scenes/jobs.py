@@ -330,9 +330,14 @@ def breakable(name, position, yaw, paint, bar_path, life, mass=300):
 
 def enemy_car(name, position, yaw, paint, bar_path, life):
     p = name + "/"
-    job = {"type": "EnemyCar", "life": life, "ECarHealth": bar_path, "flame": p + "Flame", "a": name}
+    job = {"type": "EnemyCar", "life": life, "ECarHealth": bar_path, "flame": p + "Flame", "a": name,
+           "mark": p + "MapMark"}
     # A real car's weight: a ram shoves it, not throws it.
-    return wreck_car(name, position, yaw, paint, job, 1300)
+    car = wreck_car(name, position, yaw, paint, job, 1300)
+    # Marked on the minimap, as the mission's enemies are, until it is wrecked.
+    import missions
+    car["children"].append({"name": "MapMark", "components": [waypoint(missions.ENEMY_MARK, 8)]})
+    return car
 
 
 def car_breaker():
@@ -365,7 +370,8 @@ def enemy_cars():
                                                    ((2.5, 0, 58), 90, (0.2, 0.2, 0.22, 1))])]
     ram = vehicles.drivable("RamCar", "pickup", "RamCar", position=(2.6, 0, -10), rotation=(0, 0, 0))
     return missions.mission_scene("EnemyCars", "ENEMY CARS", missions.DISTRICT, 22, (-0.4, 0, -10), 0, len(cars),
-                                  driving_kit() + [ram] + cars + [bars_canvas(["CAR 1", "CAR 2", "CAR 3"])])
+                                  driving_kit() + [ram] + cars + [bars_canvas(["CAR 1", "CAR 2", "CAR 3"])],
+                                  counter=("Cars left: ", "MissionsManager"))
 
 
 STUNT_GATES = [(0, 0, 20), (3, 0, 45), (-3, 0, 70), (0, 0, 95), (0, 0, 120)]
@@ -407,7 +413,8 @@ def stunt_run():
         button("StartButton", "START", (0, 90), (420, 130), [on("StuntIntro", "StuntCanvas.StartLevel")],
                color=(0.15, 0.55, 0.25, 0.95))]}
     return missions.mission_scene("StuntRun", "STUNT RUN", missions.DISTRICT, 23, (-0.4, 0, -10), 0, len(gates),
-                                  driving_kit() + [car] + gates + cones, own_briefing=intro)
+                                  driving_kit() + [car] + gates + cones, own_briefing=intro,
+                                  counter=("Gates left: ", "MissionsManager"))
 
 
 # The two fares wait at either end of the avenue; the destinations lie between them, so that each drive
@@ -454,7 +461,7 @@ def boat_gang():
     screen = missions.play_screen("GangCanvas", "GangMissionCanvas", "BOAT GANG", missions.objective_of("BoatGang"),
                                   len(BOATS))
     return missions.mission_scene("BoatGang", "BOAT GANG", missions.DISTRICT, 25, (70, 0, -120), 180, len(BOATS),
-                                  boats + men, own_briefing=screen)
+                                  boats + men, own_briefing=screen, counter=("Boatsmen left: ", "GangCanvas"))
 
 
 # Off the east side of the same pier, each with a signal board at a pistol shot's height from the pier.
@@ -478,7 +485,8 @@ def buoys():
     screen = missions.play_screen("BoatCanvas", "BoatMissionCanvas", "SIGNAL BUOYS", missions.objective_of("Buoys"),
                                   len(BUOYS))
     return missions.mission_scene("Buoys", "SIGNAL BUOYS", missions.DISTRICT, 26, (70, 0, -124), 180, len(BUOYS),
-                                  [buoy(n, p) for n, p in BUOYS], own_briefing=screen)
+                                  [buoy(n, p) for n, p in BUOYS], own_briefing=screen,
+                                  counter=("Buoys left: ", "BoatCanvas"))
 
 
 SCENES = {"CarBreaker": car_breaker, "EnemyCars": enemy_cars, "StuntRun": stunt_run, "Delivery": delivery,

@@ -112,6 +112,8 @@ def chain_objects():
 
 # The world mission: a gang that takes over the park's north path when the player says Play.
 TURF = (-90, 0, 33)
+# The minimap's mark for a mission's enemies, people or cars (the player's own is red).
+ENEMY_MARK = (0.85, 0.15, 0.75, 1)
 TURF_GANG = [("TurfThug1", "GangMember", (-92, 0, 52), 180), ("TurfThug2", "GangMember", (-86, 0, 56), 180),
              ("TurfGunman", "ArmedGangMember", (-90, 0, 64), 180)]
 
@@ -122,7 +124,7 @@ def world_mission():
         {"type": "WorldMission", "canvas": "TurfCanvas", "startText": path + "StartText",
          "completeText": path + "CompleteText", "failedText": path + "FailedText", "okButton": path + "OkButton",
          "cancelButton": path + "CancelButton", "playButton": path + "PlayButton",
-         "gameplayObjects": [g[0] for g in TURF_GANG]},
+         "gameplayObjects": [g[0] for g in TURF_GANG] + [g[0] + "Mark" for g in TURF_GANG]},
         {"type": "WorldMissionReport", "mission": "GangTurf", "enemies": [g[0] + "/Thug" for g in TURF_GANG]}])
     screen = {"name": "TurfCanvas", "components": [{"type": "Canvas", "sortOrder": 8}, stretch()], "children": [
         panel("Panel", (1100, 520), [], [
@@ -136,7 +138,10 @@ def world_mission():
                    color=GREY),
             button("OkButton", "OK", (0, 160), (340, 110), [on("GangTurf", "WorldMission.HideCanvas")])])]}
     gang = [{"template": t, "name": n, "position": list(p), "rotation": [0, yaw, 0]} for n, t, p, yaw in TURF_GANG]
-    return [zone, screen] + gang
+    # Each of the gang on the minimap while the mission plays, until he is down.
+    marks = [{"name": n + "Mark", "active": False, "components": [
+        {"type": "UIWaypoint", "target": n + "/Thug", "color": list(ENEMY_MARK), "size": 7}]} for n, _, _, _ in TURF_GANG]
+    return [zone, screen] + gang + marks
 
 
 # Side missions: a package to carry across the district, on foot or by car.
@@ -239,22 +244,30 @@ def briefing(title, objective):
         button("GoButton", "GO", (0, 90), (420, 130), [on("BriefingCanvas", "SSMC.Hide")], color=GREEN)]}
 
 
-def objective_strip(objective):
-    """The objective, kept in a corner of the screen while the mission runs."""
-    return {"name": "ObjectiveStrip", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()], "children": [
-        {"name": "Objective", "components": [rect((0.5, 0), (0.5, 0), (0, 150), (1300, 60)),
-                                             {"type": "Text", "text": objective, "fontSize": 34,
-                                              "color": [1, 0.9, 0.5, 1]}]}]}
+def objective_strip(objective, counter=None):
+    """The objective, kept in a corner of the screen while the mission runs; under it, for a mission of
+    several targets, what is left of them (`counter`: the label and the object that counts)."""
+    children = [{"name": "Objective", "components": [rect((0.5, 0), (0.5, 0), (0, 150), (1300, 60)),
+                                                     {"type": "Text", "text": objective, "fontSize": 34,
+                                                      "color": [1, 0.9, 0.5, 1]}]}]
+    if counter:
+        label, source = counter
+        children.append({"name": "Left", "components": [
+            rect((0.5, 0), (0.5, 0), (0, 205), (700, 60)),
+            {"type": "Text", "text": "", "fontSize": 44, "color": [1, 1, 1, 1]},
+            {"type": "TargetsLeft", "label": label, "source": source}]})
+    return {"name": "ObjectiveStrip", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()],
+            "children": children}
 
 
 def objective_of(name):
     return next(o for n, o, _ in CHAIN if n == name)
 
 
-def mission_scene(name, title, grid, seed, start, yaw, total, people, own_briefing=None):
+def mission_scene(name, title, grid, seed, start, yaw, total, people, own_briefing=None, counter=None):
     objective = objective_of(name)
     objects = (shell_objects() + district(grid, seed) + the_player(start, yaw) + manager(total) +
-               [objective_strip(objective), own_briefing or briefing(title, objective)] + people)
+               [objective_strip(objective, counter), own_briefing or briefing(title, objective)] + people)
     # The gang's life bars over their heads, as in the city.
     gang = [o for o in people if o.get("template") in ("GangMember", "ArmedGangMember")]
     names = [o["name"] for o in gang]
