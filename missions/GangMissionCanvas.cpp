@@ -7,6 +7,9 @@ namespace hc {
 
 void GangMissionCanvas::describe(TypeBuilder<GangMissionCanvas>&) {}
 
+// A lost chase in another scene (the running man's) does not end this fight before it begins.
+void GangMissionCanvas::awake() { engine().statics<GangMissionCanvasStatics>().isFailed = false; }
+
 void GangMissionCanvas::start() {
   hideControls();
   engine().setTimeScale(0.0f);

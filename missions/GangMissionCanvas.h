@@ -7,6 +7,7 @@ namespace hc {
 
 class GangMissionCanvas : public MissionCanvas {
  public:
+  void awake() override;
   void start() override;
   void update() override;
   void PlayMission() override;

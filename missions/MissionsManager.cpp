@@ -24,8 +24,14 @@ void MissionsManager::describe(TypeBuilder<MissionsManager>& t) {
   t.op("Finish", &MissionsManager::Finish).op("Failed", &MissionsManager::Failed);
 }
 
+void MissionsManager::awake() {
+  // A mission is lost only for what happens in it: a passer-by killed in the city before the marker, or an
+  // earlier mission's failure nobody read, is forgotten as the mission scene comes up.
+  engine().statics<MissionsManagerStatics>().isFailed = false;
+}
+
 void MissionsManager::start() {
-  // The count starts afresh with each mission; a failure raised before it is still seen.
+  // The count starts afresh with each mission.
   engine().statics<MissionsManagerStatics>().targetAchieved = 0.0f;
   if (Object* o = levelCompleted.get()) o->setActive(false);
   if (Object* o = levelFailed.get()) o->setActive(false);

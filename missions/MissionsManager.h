@@ -13,6 +13,7 @@ class MissionsManager : public Component {
   ObjectHandle levelCompleted;
   ObjectHandle levelFailed;
 
+  void awake() override;
   void start() override;
   void update() override;
   void Restart();

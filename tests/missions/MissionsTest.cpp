@@ -269,16 +269,18 @@ TEST_F(MissionsTest, RestartingWithinTwoSecondsOfTheLastTargetRecordsNothing) {
   EXPECT_FALSE(w.scene().find("MissionsManager")->get<MissionsManager>()->levelCompleted->activeSelf());
 }
 
-TEST_F(MissionsTest, AFailureRaisedBeforeTheMissionLoadsFailsItTwoSecondsAfterTheGo) {
+TEST_F(MissionsTest, AFailureRaisedBeforeTheMissionLoadsIsForgottenAndOneInItStillCounts) {
   counters().isFailed = true;  // a passer-by killed in the city
   ASSERT_TRUE(w.load("StreetFight"));
+  EXPECT_FALSE(counters().isFailed) << "the mission starts clear";
   EXPECT_EQ(speed(), 0.0f) << "the briefing holds the street still";
   w.scene().find("BriefingCanvas")->get<SSMC>()->Hide();
   EXPECT_EQ(speed(), 1.0f);
   const MissionsManager* m = w.scene().find("MissionsManager")->get<MissionsManager>();
-  w.step(115);
+  w.step(300);
   EXPECT_FALSE(m->levelFailed->activeSelf());
-  w.step(10);
+  counters().isFailed = true;  // a passer-by killed in the mission
+  w.step(125);
   EXPECT_TRUE(m->levelFailed->activeSelf());
   EXPECT_FALSE(m->levelCompleted->activeSelf());
 }
@@ -519,19 +521,23 @@ TEST_F(MissionScreenTest, GangScreenBriefsPausedPlaysAndShowsTheResultOnce) {
   EXPECT_EQ(seen(m), (Row{1, 0, 0, 1, 0, 0, 0})) << "every failure shows the result again";
 }
 
-TEST_F(MissionScreenTest, GangFailureOrNoObjectivesShowTheResultOnTheFirstFrameStillPaused) {
-  for (bool failedBefore : {true, false}) {
-    SCOPED_TRACE(failedBefore ? "failure raised before the scene" : "no objectives");
-    w.engine().statics<GangMissionCanvasStatics>() = {};
-    if (failedBefore) gang().isFailed = true;
-    auto m = make<GangMissionCanvas>(failedBefore ? 3 : 0);
-    w.step();
-    EXPECT_EQ(seen(m), (Row{1, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(speed(), 0.0f);
-    for (Object* o : {m.ui, m.combat, m.controls}) w.scene().destroy(*o);
-    w.step();
-    w.engine().setTimeScale(1.0f);
-  }
+TEST_F(MissionScreenTest, NoObjectivesShowTheResultOnTheFirstFrameStillPaused) {
+  auto m = make<GangMissionCanvas>(0);
+  w.step();
+  EXPECT_EQ(seen(m), (Row{1, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(speed(), 0.0f);
+}
+
+TEST_F(MissionScreenTest, AGangFailureRaisedBeforeTheSceneIsForgotten) {
+  gang().isFailed = true;  // the running man got away in his own scene
+  auto m = make<GangMissionCanvas>(3);
+  w.step(3);
+  EXPECT_FALSE(gang().isFailed);
+  EXPECT_EQ(seen(m), (Row{1, 1, 1, 0, 1, 0, 0})) << "the briefing, not the result";
+  m.s->PlayMission();
+  gang().isFailed = true;  // a chase lost in this scene
+  w.step();
+  EXPECT_EQ(seen(m), (Row{1, 0, 0, 1, 0, 0, 0}));
 }
 
 TEST_F(MissionScreenTest, BoatScreenNeitherPausesNorResetsItsCounter) {
