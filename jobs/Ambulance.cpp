@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/ContactSide.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -45,7 +46,7 @@ void Ambulance::fixedUpdate() { approach_.sample(object().get<RigidBody>()); }
 
 void Ambulance::onCollisionEnter(const Contact& c) {
   // A fare already aboard is out of reach: a car of several solid colliders meets them more than once.
-  if (Object* p = jobs::taggedSide(c, "Patient"); p && p->activeInHierarchy()) pickUp(*p);
+  if (Object* p = taggedSide(c, "Patient"); p && p->activeInHierarchy()) pickUp(*p);
 }
 
 void Ambulance::pickUp(Object& p) {
@@ -58,11 +59,11 @@ void Ambulance::pickUp(Object& p) {
 }
 
 void Ambulance::onTriggerEnter(const Contact& c) {
-  if (Object* zone = jobs::taggedSide(c, "Hospital"); zone && zones_.enters(*zone)) dropOff();
+  if (Object* zone = taggedSide(c, "Hospital"); zone && zones_.begins(*zone)) dropOff();
 }
 
 void Ambulance::onTriggerExit(const Contact& c) {
-  if (Object* zone = jobs::taggedSide(c, "Hospital")) zones_.leaves(*zone);
+  if (Object* zone = taggedSide(c, "Hospital")) zones_.ends(*zone);
 }
 
 void Ambulance::dropOff() {

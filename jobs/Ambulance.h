@@ -3,9 +3,9 @@
 // 5 units/s brings up the game-over screen), and driving into the hospital's drop zone pays 20 and calls the
 // next patient two seconds later.
 #include "jobs/ApproachSpeed.h"
-#include "jobs/ZoneContacts.h"
 #include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Touches.h"
 
 namespace hc {
 
@@ -41,7 +41,7 @@ class Ambulance : public JobCar {
   void findHospital();
   void pickUp(Object& p);
   void dropOff();
-  jobs::ZoneContacts zones_;
+  Touches zones_;  // the drop zones the car is in (one visit from its first contact to its last)
   jobs::ApproachSpeed approach_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Object.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/ContactSide.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -21,7 +22,7 @@ void Passanger::describe(TypeBuilder<Passanger>& t) {
 }
 
 void Passanger::onTriggerStay(const Contact& c) {
-  Object* car = jobs::sideWith<Taxi>(c, "Car");
+  Object* car = sideWith<Taxi>(c, "Car");
   if (!car) return;
   const RigidBody* rb = car->get<RigidBody>();
   const float speed = rb ? rb->speed() : 0.0f;

@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/ContactSide.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -19,7 +20,7 @@ const std::string kIdle = "Idle";
 void Patient::describe(TypeBuilder<Patient>& t) { t.field("ambDet", &Patient::ambDet).field("amb", &Patient::amb); }
 
 void Patient::onTriggerStay(const Contact& c) {
-  Object* car = jobs::sideWith<Ambulance>(c, "Car");
+  Object* car = sideWith<Ambulance>(c, "Car");
   if (!car) return;
   const RigidBody* rb = car->get<RigidBody>();
   if ((rb ? rb->speed() : 0.0f) < kWalkUpSpeed) {

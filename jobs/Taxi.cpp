@@ -12,6 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/ContactSide.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -37,7 +38,7 @@ void Taxi::fixedUpdate() { approach_.sample(object().get<RigidBody>()); }
 
 void Taxi::onCollisionEnter(const Contact& c) {
   // A fare already aboard is out of reach: a car of several solid colliders meets them more than once.
-  if (Object* p = jobs::taggedSide(c, "Passenger"); p && p->activeInHierarchy()) pickUp(*p);
+  if (Object* p = taggedSide(c, "Passenger"); p && p->activeInHierarchy()) pickUp(*p);
 }
 
 void Taxi::pickUp(Object& p) {
@@ -52,11 +53,11 @@ void Taxi::pickUp(Object& p) {
 }
 
 void Taxi::onTriggerEnter(const Contact& c) {
-  if (Object* zone = jobs::taggedSide(c, "Dest"); zone && zones_.enters(*zone)) dropOff();
+  if (Object* zone = taggedSide(c, "Dest"); zone && zones_.begins(*zone)) dropOff();
 }
 
 void Taxi::onTriggerExit(const Contact& c) {
-  if (Object* zone = jobs::taggedSide(c, "Dest")) zones_.leaves(*zone);
+  if (Object* zone = taggedSide(c, "Dest")) zones_.ends(*zone);
 }
 
 void Taxi::dropOff() {

@@ -4,9 +4,9 @@
 // `PickNDrop` beside it (story missions) each drop-off counts one mission target instead of calling the
 // next passenger.
 #include "jobs/ApproachSpeed.h"
-#include "jobs/ZoneContacts.h"
 #include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Touches.h"
 
 namespace hc {
 
@@ -40,7 +40,7 @@ class Taxi : public JobCar {
   Routine nextPassengerLater();
   void pickUp(Object& p);
   void dropOff();
-  jobs::ZoneContacts zones_;
+  Touches zones_;  // the drop zones the car is in (one visit from its first contact to its last)
   jobs::ApproachSpeed approach_;
 };
 

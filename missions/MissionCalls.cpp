@@ -21,14 +21,6 @@ void rememberPlayerPosition(Engine& engine, glm::vec3 markerPosition) {
   engine.statics<SetPlayerPositionStatics>().playerLastPos = markerPosition;
 }
 
-Object* taggedToucher(const Contact& c, const char* tag) {
-  if (Object* other = c.other.get(); other && other->compareTag(tag)) return other;
-  if (Object* body = c.otherBody.get(); body && body->compareTag(tag)) return body;
-  return nullptr;
-}
-
-bool touchedBy(const Contact& c, const char* tag) { return taggedToucher(c, tag) != nullptr; }
-
 void playClick(Object& screen) {
   if (AudioSource* s = screen.get<AudioSource>()) s->Play();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
+#include "platform/physics/ContactSide.h"
 
 namespace hc {
 
@@ -20,7 +21,7 @@ void Missions::start() {
 }
 
 void Missions::onTriggerEnter(const Contact& c) {
-  Object* player = taggedToucher(c, "Player");
+  Object* player = taggedSide(c, "Player");
   if (!player || !visitors_.begins(*player)) return;
   auto& shown = engine().statics<ObjectiveCanvasStatics>();
   shown.playerPos = transform().position();
@@ -36,7 +37,7 @@ void Missions::onTriggerEnter(const Contact& c) {
 }
 
 void Missions::onTriggerExit(const Contact& c) {
-  if (Object* player = taggedToucher(c, "Player")) visitors_.ends(*player);
+  if (Object* player = taggedSide(c, "Player")) visitors_.ends(*player);
 }
 
 void Missions::onDisable() { visitors_.clear(); }

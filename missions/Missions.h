@@ -2,7 +2,7 @@
 // A mission marker in the city: a trigger volume named after the mission's scene. Walking into it pauses
 // the game and opens the objective screen with the mission's objective.
 #include "platform/core/Component.h"
-#include "platform/core/Touches.h"
+#include "platform/physics/Touches.h"
 
 namespace hc {
 

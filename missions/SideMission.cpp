@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
+#include "platform/physics/ContactSide.h"
 #include "platform/ui/Widgets.h"
 
 namespace hc {
@@ -24,7 +25,7 @@ void SideMission::start() {
 }
 
 void SideMission::onTriggerEnter(const Contact& c) {
-  Object* player = taggedToucher(c, "Player");
+  Object* player = taggedSide(c, "Player");
   if (!player || !visitors_.begins(*player)) return;
   if (Canvas* screen = sideMCanvas.get()) screen->setShown(true);
   if (Object* t = target.get()) t->setActive(true);
@@ -43,7 +44,7 @@ void SideMission::update() {
 }
 
 void SideMission::onTriggerExit(const Contact& c) {
-  if (Object* player = taggedToucher(c, "Player")) visitors_.ends(*player);
+  if (Object* player = taggedSide(c, "Player")) visitors_.ends(*player);
 }
 
 void SideMission::onDisable() { visitors_.clear(); }

@@ -2,7 +2,7 @@
 // A delivery taken in the city: walking into its zone shows its screen and lights a target zone across
 // the district; reaching the target, on foot or by car, completes every side mission at once.
 #include "platform/core/Component.h"
-#include "platform/core/Touches.h"
+#include "platform/physics/Touches.h"
 
 namespace hc {
 

@@ -3,13 +3,14 @@
 #include "missions/MissionCalls.h"
 #include "missions/SideMission.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/ContactSide.h"
 
 namespace hc {
 
 void SideMissionTarget::describe(TypeBuilder<SideMissionTarget>&) {}
 
 void SideMissionTarget::onTriggerEnter(const Contact& c) {
-  if (touchedBy(c, "Player") || touchedBy(c, "Car")) engine().statics<SideMissionStatics>().isCleared = true;
+  if (taggedSide(c, "Player") || taggedSide(c, "Car")) engine().statics<SideMissionStatics>().isCleared = true;
 }
 
 }  // namespace hc

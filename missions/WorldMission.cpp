@@ -2,6 +2,7 @@
 
 #include "missions/MissionCalls.h"
 #include "platform/core/Object.h"
+#include "platform/physics/ContactSide.h"
 #include "platform/ui/Widgets.h"
 
 namespace hc {
@@ -58,7 +59,7 @@ void WorldMission::update() {
 }
 
 void WorldMission::onTriggerEnter(const Contact& c) {
-  Object* player = taggedToucher(c, "Player");
+  Object* player = taggedSide(c, "Player");
   if (!player || !visitors_.begins(*player)) return;
   showScreen(true);
   showTexts(true, false, false);
@@ -90,7 +91,7 @@ void WorldMission::MissionFailed() {
 }
 
 void WorldMission::onTriggerExit(const Contact& c) {
-  if (Object* player = taggedToucher(c, "Player")) visitors_.ends(*player);
+  if (Object* player = taggedSide(c, "Player")) visitors_.ends(*player);
 }
 
 void WorldMission::onDisable() { visitors_.clear(); }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Touches.h"
+#include "platform/physics/Touches.h"
 
 namespace hc {
 

@@ -49,7 +49,7 @@ class DestroyNKill : public Component {
   void hit(float damage, glm::vec3 sparkAt);
   void blowUp();
   void dropParts(const std::vector<ObjectHandle>& parts);
-  CarTouches touches_;
+  Touches touches_;
 };
 
 }  // namespace hc

@@ -36,7 +36,7 @@ class EnemyCar : public Component {
  private:
   void hit(float damage, glm::vec3 sparkAt);
   void wreck();
-  CarTouches touches_;
+  Touches touches_;
 };
 
 }  // namespace hc

@@ -4,16 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/ContactSide.h"
 
 namespace hc {
-
-namespace {
-Object* taggedSide(const Contact& c, std::string_view tag) {
-  if (Object* o = c.other.get(); o && o->compareTag(tag)) return o;
-  if (Object* b = c.otherBody.get(); b && b->compareTag(tag)) return b;
-  return nullptr;
-}
-}  // namespace
 
 void StuntCar::onTriggerEnter(const Contact& c) {
   Object* gate = taggedSide(c, "StuntTarget");
