@@ -28,6 +28,7 @@ AdSimulation::AdSimulation(Engine& engine)
 
 AdSimulation::~AdSimulation() {
   *alive_ = false;
+  if (fullScreenBusy_) engine_.setHeld(Engine::Hold::Advert, false);
   tasks_.clear();
 }
 
@@ -58,10 +59,32 @@ void AdSimulation::tick() {
   for (auto& task : due) task.run();
 }
 
+AdSimulation::Showing AdSimulation::showing() const {
+  if (fullScreenBusy_)
+    return fullScreenKind_ == FullScreenSpec::Kind::Interstitial ? Showing::Interstitial : Showing::Video;
+  return mobileAds_->bannerOnScreen() ? Showing::Banner : Showing::None;
+}
+
+const char* AdSimulation::showingName(Showing s) {
+  switch (s) {
+    case Showing::Banner:
+      return "banner";
+    case Showing::Interstitial:
+      return "interstitial";
+    case Showing::Video:
+      return "video";
+    case Showing::None:
+      break;
+  }
+  return "none";
+}
+
 bool AdSimulation::presentFullScreen(const FullScreenSpec& spec, std::function<void()> started,
                                      std::function<void()> leftApplication, std::function<void(ShowResult)> ended) {
   if (fullScreenBusy_) return false;
   fullScreenBusy_ = true;
+  fullScreenKind_ = spec.kind;
+  engine_.setHeld(Engine::Hold::Advert, true);
   std::weak_ptr<bool> alive = alive_;
   // The presenter may call back at once or frames later, and must end a presentation only once.
   auto done = std::make_shared<bool>(false);
@@ -76,6 +99,7 @@ bool AdSimulation::presentFullScreen(const FullScreenSpec& spec, std::function<v
     if (alive.expired() || *done) return;
     *done = true;
     fullScreenBusy_ = false;
+    engine_.setHeld(Engine::Hold::Advert, false);
     if (ended) ended(r);
   };
   presenter_->presentFullScreen(spec, std::move(cb));

@@ -67,8 +67,13 @@ class AdSimulation {
   void tick();
   size_t pendingTasks() const { return tasks_.size(); }
 
-  // Only one full-screen advert covers the screen at a time.
+  // Only one full-screen advert covers the screen at a time. While it does, the game is held
+  // (Engine::Hold::Advert: no game frame runs, the game's sound is muted) until the player closes it.
   bool fullScreenBusy() const { return fullScreenBusy_; }
+  // What the player sees of the adverts now: a full-screen one, else a banner, else none (the console's `ads`).
+  enum class Showing { None, Banner, Interstitial, Video };
+  Showing showing() const;
+  static const char* showingName(Showing s);  // "none", "banner", "interstitial", "video"
   // Presents a full-screen advert; `ended` runs once. False (and nothing shown) while another is up.
   bool presentFullScreen(const FullScreenSpec& spec, std::function<void()> started,
                          std::function<void()> leftApplication, std::function<void(ShowResult)> ended);
@@ -89,6 +94,7 @@ class AdSimulation {
   std::vector<Task> tasks_;
   uint64_t taskSeq_ = 0;
   bool fullScreenBusy_ = false;
+  FullScreenSpec::Kind fullScreenKind_ = FullScreenSpec::Kind::Interstitial;  // while busy
   // Presenter callbacks hold this weakly, so one called after the simulation is gone does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<MobileAds> mobileAds_;

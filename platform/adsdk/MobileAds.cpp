@@ -64,6 +64,12 @@ std::optional<MobileAds::BannerInfo> MobileAds::banner(BannerView b) const {
   return BannerInfo{ad.adUnit, ad.size, ad.position, ad.loaded};
 }
 
+bool MobileAds::bannerOnScreen() const {
+  for (const auto& [id, ad] : banners_)
+    if (ad->onScreen) return true;
+  return false;
+}
+
 void MobileAds::startLoad(const std::shared_ptr<AdRecord>& ad, Kind kind, const AdRequest&) {
   const uint64_t gen = ++ad->loadGen;
   ad->loading = true;

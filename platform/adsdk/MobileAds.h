@@ -90,6 +90,7 @@ class MobileAds {
   bool iOSAppPauseOnBackground() const { return iosPause_; }
   std::optional<BannerInfo> banner(BannerView b) const;
   size_t bannerCount() const { return banners_.size(); }
+  bool bannerOnScreen() const;  // a banner has loaded and stands on screen
   size_t interstitialCount() const { return interstitials_.size(); }
   const std::deque<LoadRecord>& loads() const { return loads_; }
 

@@ -46,14 +46,19 @@ AudioService::~AudioService() = default;
 
 void AudioService::setMasterVolume(float v) {
   master_ = std::clamp(v, 0.0f, 1.0f);
-  if (backend_) backend_->setMasterVolume(master_);
+  applyOutputVolume();
+}
+
+void AudioService::applyOutputVolume() {
+  output_ = engine_.held() ? 0.0f : master_;
+  if (backend_) backend_->setMasterVolume(output_);
 }
 
 void AudioService::setBackend(std::unique_ptr<AudioBackend> b) {
   // The old back end's voices end with it.
   active_.clear();
   backend_ = b ? std::move(b) : std::make_unique<SilentAudioBackend>();
-  backend_->setMasterVolume(master_);
+  backend_->setMasterVolume(output_);
 }
 
 bool AudioService::useSdlDevice() {
@@ -140,6 +145,7 @@ int AudioService::playedCount(const std::string& clip) const {
 }
 
 void AudioService::update() {
+  if ((engine_.held() ? 0.0f : master_) != output_) applyOutputVolume();
   backend_->advance(engine_.unscaledDeltaTime());
   size_t out = 0;
   for (size_t i = 0; i < active_.size(); ++i) {

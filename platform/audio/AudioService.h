@@ -86,6 +86,9 @@ class AudioService {
 
   float masterVolume() const { return master_; }
   void setMasterVolume(float v);
+  // What the back end plays at: the master volume, or nothing while the game is held (a full-screen
+  // advert covers it and has the sound to itself).
+  float outputVolume() const { return output_; }
   void setBackend(std::unique_ptr<AudioBackend> b);
   AudioBackend* backend() const { return backend_.get(); }
   // Switches to the default SDL audio device; false (staying silent) when none opens.
@@ -123,6 +126,8 @@ class AudioService {
   };
   Engine& engine_;
   float master_ = 1.0f;
+  float output_ = 1.0f;
+  void applyOutputVolume();
   SoundBank sounds_;  // before the back end: a device must close before the samples it reads go
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Active> active_;

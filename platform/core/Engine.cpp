@@ -74,6 +74,10 @@ void Engine::frame(float realDelta) {
   input_.beginFrame();
   realDelta_ = realDelta;
   realTime_ += realDelta;
+  if (held()) {
+    heldFrame();
+    return;
+  }
   delta_ = realDelta * timeScale_;
   time_ += delta_;
   ++frames_;
@@ -107,6 +111,14 @@ void Engine::frame(float realDelta) {
   for (auto& hook : frameHooks_) hook(*this);
   if (Scene* s = scene_.get()) s->runDestroys(time_);
   applySceneChange();
+  settings_->flushIfDue(realTime_);
+  input_.endFrame();
+  inFrame_ = false;
+}
+
+void Engine::heldFrame() {
+  delta_ = 0.0f;
+  for (auto& hook : frameHooks_) hook(*this);
   settings_->flushIfDue(realTime_);
   input_.endFrame();
   inFrame_ = false;

@@ -16,6 +16,12 @@
 //   8. onGui() overlays, then the engine's frame hooks (advertising SDK, audio), with or without a scene
 //   9. destructions that are due, then a requested scene load or reload
 //  10. stored settings flushed when dirty (at most once a second); input's per-frame flags cleared
+//
+// A held frame (Engine::setHeld: a full-screen advert covers the game, as on a phone) is a frame of real
+// time only: input is taken in and dropped, the frame hooks run (the adverts' own clock, the audio, which
+// mutes) and the settings flush, but no game time passes and nothing of the scene runs (1, 2 and 8's
+// hooks, 10 only; no starts, steps, hooks, routines, scheduled calls, overlays, destructions or loads).
+// When the last hold lets go, the game goes on from the frame it stood at, at the speed it had.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -121,6 +127,14 @@ class Engine {
   // Hooks called every frame after the scene's frame (advertising SDK ticks, audio mixing, ...).
   void addFrameHook(std::function<void(Engine&)> f) { frameHooks_.push_back(std::move(f)); }
 
+  // --- holding the game still (see the frame order above); each reason holds until it lets go
+  enum class Hold : uint8_t { Advert = 1 };
+  void setHeld(Hold why, bool on) {
+    const auto bit = static_cast<uint8_t>(why);
+    holds_ = on ? static_cast<uint8_t>(holds_ | bit) : static_cast<uint8_t>(holds_ & ~bit);
+  }
+  bool held() const { return holds_ != 0; }
+
   // --- time
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -130,7 +144,7 @@ class Engine {
   double time() const { return time_; }          // game time since the run started
   double realTime() const { return realTime_; }  // real time since the run started
   double fixedTime() const { return fixedTime_; }
-  uint64_t frameCount() const { return frames_; }
+  uint64_t frameCount() const { return frames_; }  // frames the game ran (held ones do not count)
   bool inFixedStep() const { return inFixed_; }
 
   // --- scenes
@@ -161,6 +175,7 @@ class Engine {
 
  private:
   void applySceneChange();
+  void heldFrame();
 
   LiveTable live_;
   Log log_;
@@ -180,6 +195,7 @@ class Engine {
   bool inFrame_ = false;
   bool inFixed_ = false;
   bool quitRequested_ = false;
+  uint8_t holds_ = 0;
   float timeScale_ = 1.0f;
   float delta_ = 0.0f, realDelta_ = 0.0f;
   double time_ = 0.0, realTime_ = 0.0, fixedTime_ = 0.0, accumulator_ = 0.0;

@@ -4,6 +4,7 @@
 #include "platform/adsdk/AdSimulation.h"
 #include "platform/adsdk/Advertisement.h"
 #include "platform/adsdk/MobileAds.h"
+#include "platform/audio/AudioService.h"
 #include "tests/support/TestWorld.h"
 
 using namespace hc;
@@ -188,6 +189,46 @@ TEST_F(AdSdk, AnInterstitialDestroyedOnScreenStaysUntilClosedAndOnlyOneFullScree
   sdk.show(b);
   EXPECT_EQ(p.specs.size(), 2u);
   sim.setPresenter(nullptr);
+}
+
+// A full-screen advert covers the game as on a phone: the game is held and its sound muted until the
+// advert closes; `showing` is what the console's `ads` answers.
+TEST_F(AdSdk, AFullScreenAdvertHoldsAndMutesTheGameUntilItCloses) {
+  auto& audio = *w.engine().service<AudioService>();
+  audio.setMasterVolume(0.8f);
+  EXPECT_EQ(sim.showing(), AdSimulation::Showing::None);
+  BannerView banner = sdk.createBanner("banner", {250, 50}, AdPosition::Top);
+  sdk.load(banner, {});
+  w.step(loadFrames());
+  EXPECT_EQ(sim.showing(), AdSimulation::Showing::Banner);
+
+  HeldPresenter p;
+  sim.setPresenter(&p);
+  InterstitialAd i = sdk.createInterstitial("i");
+  sdk.load(i, {});
+  sdk.load(sdk.rewardBasedVideo(), {}, "video");
+  w.step(loadFrames());
+  struct Case {
+    std::function<void()> show;
+    AdSimulation::Showing showing;
+  };
+  for (const Case& c : {Case{[&] { sdk.show(i); }, AdSimulation::Showing::Interstitial},
+                        Case{[&] { sdk.show(sdk.rewardBasedVideo()); }, AdSimulation::Showing::Video}}) {
+    c.show();
+    EXPECT_TRUE(w.engine().held());
+    EXPECT_EQ(sim.showing(), c.showing);
+    w.step(3);
+    EXPECT_FLOAT_EQ(audio.outputVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.8f) << "the player's volume is not touched";
+    p.held.ended(ShowResult::Finished);
+    EXPECT_FALSE(w.engine().held());
+    EXPECT_EQ(sim.showing(), AdSimulation::Showing::Banner);
+    w.step();
+    EXPECT_FLOAT_EQ(audio.outputVolume(), 0.8f);
+  }
+  sim.setPresenter(nullptr);
+  sdk.destroy(banner);
+  EXPECT_EQ(sim.showing(), AdSimulation::Showing::None);
 }
 
 TEST_F(AdSdk, PresenterCallbacksAfterTheEngineIsGoneAreHarmless) {
