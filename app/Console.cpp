@@ -66,8 +66,9 @@ std::span<const Console::Command> Console::commands() {
   static const Command table[] = {
       {"activate", "activate OBJECT true|false", 2, 2, "set the object's own active flag",
        [](Console& c, const Words& w) { return c.doActivate(w); }},
-      {"ads", "ads fill on|off | ads result finished|skipped|failed", 2, 2,
-       "whether the simulated adverts fill, and how the next rewarded videos end",
+      {"ads", "ads fill on|off | ads result finished|skipped|failed", 0, 2,
+       "whether the simulated adverts fill, and how the next rewarded videos end; with no words, what advert "
+       "shows now: none, banner, interstitial or video",
        [](Console& c, const Words& w) { return c.doAds(w); }},
       {"axis", "axis NAME VALUE", 2, 2,
        "the named pointer axis (\"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\") reads VALUE for the next frame; "
@@ -186,6 +187,8 @@ std::string Console::answer(const Words& w) {
   if (!k) return err("unknown command " + w[0]);
   const size_t words = w.size() - 1;
   if (words < static_cast<size_t>(k->minWords) || words > static_cast<size_t>(k->maxWords)) return usageError(k->name);
+  if (engine_.held() && !passesUnderAdvert(k->name))
+    if (std::string why = waitOutAdvert(); !why.empty()) return err(why);
   return k->run(*this, w);
 }
 

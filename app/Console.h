@@ -89,6 +89,9 @@ class Console {
   std::string doUi(const Words& w);      // ConsoleTouch.cpp
   std::string doCall(const Words& w, bool message);
   std::string runFrames(int n);
+  // While a full-screen advert holds the game (ConsoleAdverts.cpp).
+  static bool passesUnderAdvert(std::string_view command);
+  std::string waitOutAdvert();  // empty once the game goes on, else why not
 
   void advanceFrame();
 

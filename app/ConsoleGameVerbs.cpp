@@ -62,9 +62,10 @@ std::string Console::doPref(const Words& w) {
 }
 
 std::string Console::doAds(const Words& w) {
-  if (w[1] != "fill" && w[1] != "result") return usageError(w[0]);
+  if (w.size() == 2 || (w.size() == 3 && w[1] != "fill" && w[1] != "result")) return usageError(w[0]);
   auto* sim = engine_.service<adsdk::AdSimulation>();
   if (!sim) return err("the advertising simulation is not installed");
+  if (w.size() == 1) return ok(adsdk::AdSimulation::showingName(sim->showing()));
   if (w[1] == "fill") {
     if (w[2] != "on" && w[2] != "off") return err("ads fill takes on or off");
     sim->setFill(w[2] == "on");

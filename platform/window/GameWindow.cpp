@@ -285,7 +285,8 @@ uint64_t GameWindow::drawFrame() {
   updateDrawableSize();
   if (drawW_ <= 0 || drawH_ <= 0) return SDL_GetPerformanceCounter();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (Scene* s = engine_.scene()) {
+  // A full-screen advert covers the view while it holds the game: the 3D view under it is not drawn.
+  if (Scene* s = engine_.held() ? nullptr : engine_.scene()) {
     // The player's graphics settings, as stored now (the settings panel may have changed them).
     const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
     renderer_.setShadowMapSize(g.shadowMapSize);

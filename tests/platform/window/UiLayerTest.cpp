@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "app/Console.h"
 #include "app/GameModules.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Widgets.h"
@@ -11,6 +12,8 @@
 
 namespace hc {
 namespace {
+
+std::string last(const std::vector<std::string>& out) { return out.empty() ? "" : out.back(); }
 
 constexpr int kW = 1920, kH = 1080;
 
@@ -340,6 +343,48 @@ TEST_F(Layer, TouchControlsDriveWhileTheGameSaysThePlayerDrives) {
   w.engine().input().setDriving(false);
   ui.draw(kW, kH);
   EXPECT_EQ(touch.layout(), TouchControls::Layout::Walking);
+}
+
+// A console script in a window: a full-screen advert holds the game while it shows (held keys walk nobody,
+// no game time passes, the speed stays), `ads` names it, and a command that acts on the game waits for it to
+// close by itself, so a script written headless plays the same in a window.
+TEST_F(Layer, AScriptWaitsOutAnAdvertThatHoldsTheGame) {
+  ASSERT_TRUE(w.load("Main"));
+  ui.setScriptedAdverts(true);
+  Console c(w.engine());
+  c.setFrameRunner([&] {
+    w.step();
+    ui.draw(kW, kH);
+  });
+  Engine& e = w.engine();
+  ASSERT_EQ(last(c.run("press StartCanvas/StartButton")), "ok");
+  ASSERT_EQ(last(c.run("wait 1")), "ok 60");  // the interstitial loads
+  ASSERT_EQ(last(c.run("ads")), "ok none");
+  const std::string at = last(c.run("get Player position"));
+
+  ASSERT_EQ(last(c.run("send AdsManager ShowInterstitial")), "ok");
+  EXPECT_EQ(last(c.run("ads")), "ok interstitial");
+  EXPECT_EQ(last(c.run("expect ads == interstitial")), "ok") << "expect looks under the advert";
+  const double time = e.time(), real = e.realTime();
+  EXPECT_EQ(last(c.run("down W")), "ok");
+  EXPECT_EQ(last(c.run("step 60")), "ok 60") << "frames run under the advert";
+  EXPECT_EQ(last(c.run("up W")), "ok");
+  EXPECT_EQ(e.time(), time) << "and the game stands still";
+  EXPECT_TRUE(e.held());
+  EXPECT_EQ(last(c.run("get Player position")), at) << "W held under the advert walks nobody";
+  EXPECT_FALSE(e.held()) << "the get waited for the advert to close";
+  EXPECT_GE(e.realTime() - real, AdOverlay::kCloseAfter - 1e-3);
+  EXPECT_EQ(last(c.run("ads")), "ok none");
+  EXPECT_EQ(last(c.run("speed")), "ok 1");
+
+  // The pause's rewarded video: the panel waits behind it, and what it pays is there once it has played.
+  ASSERT_EQ(last(c.run("press PauseCanvas/PauseButton")), "ok");
+  EXPECT_EQ(last(c.run("ads")), "ok video");
+  EXPECT_EQ(last(c.run("expect pref get rewardvdo int == 1")), "ok");
+  EXPECT_EQ(last(c.run("ads")), "ok none");
+  EXPECT_EQ(last(c.run("expect get PauseCanvas/PausePanel active == true")), "ok");
+  EXPECT_EQ(last(c.run("press PauseCanvas/PausePanel/ResumeButton")), "ok");
+  EXPECT_EQ(last(c.run("speed")), "ok 1");
 }
 
 }  // namespace
