@@ -21,11 +21,21 @@ def health_hud():
     ]}
 
 
+def city_screens():
+    """The city's own mission screens (the world and side missions'), when the story is in the build: one
+    screen at a time, the death screen first."""
+    try:
+        import missions
+    except ImportError:
+        return []
+    return missions.in_place_screens()
+
+
 def death_canvas():
     return {"name": "DeathCanvas", "components": [
         {"type": "Canvas", "sortOrder": 8}, stretch(),
         {"type": "DeathScreen", "panel": "DeathCanvas/DeathPanel", "message": "DeathCanvas/DeathPanel/Message",
-         "hides": IN_PLAY, "delay": 1.5},
+         "hides": IN_PLAY + city_screens(), "delay": 1.5},
         {"type": "AudioSource", "clip": "click"}], "children": [
         {"name": "DeathPanel", "components": [stretch(), {"type": "Image", "color": [0.25, 0.0, 0.0, 0.6]}],
          "children": [

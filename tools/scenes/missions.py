@@ -173,6 +173,11 @@ def side_missions():
     return objs
 
 
+def in_place_screens():
+    """The screens of the missions played in place in the city: they give way to the death screen."""
+    return ["TurfCanvas"] + [name + "Canvas" for name, _, _, _ in SIDE]
+
+
 def main_objects():
     return chain_objects() + world_mission() + side_missions()
 
@@ -367,10 +372,17 @@ def boatsman(name, position, yaw):
     return o
 
 
+def ok_button(canvas, component):
+    """A mission screen's OK once the mission is over: back to play (the screen goes, the controls and the
+    game come back), where the mission manager's own result, with RESTART and BACK TO CITY, follows. Hiding
+    the screen alone would leave a game stopped behind the briefing with nothing to press."""
+    return button("OkButton", "OK", (0, 180), (360, 120), [on(canvas, component + ".PlayMission")])
+
+
 def ok_with_result():
     """The gang screen's OK, with the result's words above it: both show only when the fight is over (the
     screen looks the same whichever way it ended)."""
-    ok = button("OkButton", "OK", (0, 180), (360, 120), [on("GangCanvas", "GangMissionCanvas.HideCanvas")])
+    ok = ok_button("GangCanvas", "GangMissionCanvas")
     ok["children"].append(text("Result", "The fight on the quay is over.", (0, -230), (1100, 100), fs=48,
                                amin=(0.5, 0.5)))
     return ok
@@ -380,7 +392,7 @@ def play_screen(canvas, component, heading, start_text, total, ok=None):
     """A mission's own screen, run by `component` (`GangMissionCanvas`, `BoatMissionCanvas`): the start text
     with PLAY and CANCEL, then OK (by default a plain one) once the mission is over."""
     path = canvas + "/Panel/"
-    ok = ok or button("OkButton", "OK", (0, 180), (360, 120), [on(canvas, component + ".HideCanvas")])
+    ok = ok or ok_button(canvas, component)
     return {"name": canvas, "components": [
         {"type": "Canvas", "sortOrder": 10}, stretch(),
         {"type": component, "canvas": canvas, "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
