@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -38,6 +39,13 @@ void AIPlayerCar::onTriggerEnter(const Contact& c) {
 void AIPlayerCar::onTriggerExit(const Contact& c) {
   if (Object* o = c.other.get(); o && o->tag() == "Player")
     if (auto* rb = object().get<RigidBody>()) rb->isKinematic = false;
+}
+
+void AIPlayerCar::holdForPlayer(bool on) {
+  if (on == heldForPlayer_) return;
+  heldForPlayer_ = on;
+  if (auto* agent = object().get<NavMeshAgent>()) agent->isStopped = on;
+  if (auto* rb = object().get<RigidBody>(); rb && on) rb->setVelocity(glm::vec3(0.0f));
 }
 
 void AIPlayerCar::GetInAI() {

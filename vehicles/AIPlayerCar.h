@@ -1,7 +1,8 @@
 #pragma once
 // On a traffic car that the player can take over: the button beside it swaps it for its parked drivable
 // twin (a child, inactive until then), leaves the traffic car's driver standing at the twin's get-out point
-// and removes the traffic car. The player then gets in the twin as into any parked car.
+// and removes the traffic car. The player then gets in the twin as into any parked car. A traffic car stops
+// for a player at its door (the car in his reach) and drives on once he has gone, so a press finds it there.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,8 +25,14 @@ class AIPlayerCar : public Component {
 
   // Named message "GetInAI": the take-over.
   void GetInAI();
+  // The player has the car in reach (true) or no longer (false): it waits for him, still.
+  void holdForPlayer(bool on);
+  bool heldForPlayer() const { return heldForPlayer_; }
 
   static void describe(TypeBuilder<AIPlayerCar>& t);
+
+ private:
+  bool heldForPlayer_ = false;
 };
 
 }  // namespace hc

@@ -8,7 +8,6 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 #include "vehicles/AIPlayerCar.h"
-#include "vehicles/GameController.h"
 
 namespace hc {
 
@@ -29,11 +28,21 @@ void MoxEnterExitCamera::onTriggerStay(const Contact& c) {
   if (!other || other->tag() != "Car") return;
   showGui = true;
   if (Canvas* canvas = EECanvas.get()) canvas->setShown(true);
+  if (car != c.other) holdCar(false);
   car = c.other;
+  holdCar(true);
   if (input().keyDown(Key::E)) keyAction(*other);
 }
 
 void MoxEnterExitCamera::onEnable() { enabledFrame_ = engine().frameCount(); }
+
+// Getting in (or dying, or the scene going) takes the player away from the car's door without a contact's end.
+void MoxEnterExitCamera::onDisable() { holdCar(false); }
+
+void MoxEnterExitCamera::holdCar(bool on) {
+  if (Object* target = car.get())
+    if (auto* ai = target->get<AIPlayerCar>()) ai->holdForPlayer(on);
+}
 
 // A frame may hold several physics steps, or none: a press of E is also seen here, so that it is never
 // lost, and asks once. The frame the player steps out of a car, the press that let him out is not
@@ -47,14 +56,23 @@ void MoxEnterExitCamera::keyAction(Object& target) {
   const uint64_t frame = engine().frameCount();
   if (actionFrame_ == frame) return;
   actionFrame_ = frame;
-  target.sendMessage("Action");
-  if (Object* g = scene().findWithTag("GameController"))
-    if (auto* gc = g->get<GameController>()) gc->EnterExitVehicle(true);
+  askToGetIn(target);
+}
+
+// The car switches the controls to driving as the player gets in; a car that does not take him (a traffic
+// car, taken over first; a car still locked) leaves them as they are, so `isInCar` never reads true with
+// the player on foot.
+void MoxEnterExitCamera::askToGetIn(Object& target) {
+  if (target.get<AIPlayerCar>())
+    target.sendMessage("GetInAI");
+  else
+    target.sendMessage("Action");
 }
 
 void MoxEnterExitCamera::onTriggerExit(const Contact& c) {
   Object* other = c.other.get();
   if (other ? other->tag() != "Car" : car.get() != nullptr) return;  // a car gone away reads as none
+  holdCar(false);
   showGui = false;
   if (Canvas* canvas = EECanvas.get()) canvas->setShown(false);
   car = {};
@@ -62,12 +80,7 @@ void MoxEnterExitCamera::onTriggerExit(const Contact& c) {
 
 void MoxEnterExitCamera::UIGetIn() {
   if (!showGui) return;
-  Object* target = car.get();
-  if (!target) return;
-  if (target->get<AIPlayerCar>())
-    target->sendMessage("GetInAI");
-  else
-    target->sendMessage("Action");
+  if (Object* target = car.get()) askToGetIn(*target);
 }
 
 void MoxEnterExitCamera::hintRect(float w, float h, float out[4]) {

@@ -1,6 +1,7 @@
 #pragma once
 // On the player: notices a car in reach (a trigger tagged "Car"), shows the enter/exit button and the
-// hint, and asks the car to take the player in (key E, or the button through UIGetIn).
+// hint, and asks the car to take the player in (key E, or the button through UIGetIn): a traffic car is
+// taken over first, as the button does.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -18,6 +19,7 @@ class MoxEnterExitCamera : public Component {
 
   void start() override;
   void onEnable() override;
+  void onDisable() override;
   void update() override;
   void onTriggerStay(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
@@ -33,6 +35,8 @@ class MoxEnterExitCamera : public Component {
  private:
   ObjectHandle car;  // the car in reach
   void keyAction(Object& target);
+  void askToGetIn(Object& target);
+  void holdCar(bool on);                  // a traffic car in reach waits for the player
   uint64_t actionFrame_ = ~uint64_t{0};   // the frame key E last asked a car, so one press asks once
   uint64_t enabledFrame_ = ~uint64_t{0};  // the frame the player last came back (out of a car)
 };

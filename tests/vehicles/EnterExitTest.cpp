@@ -1,5 +1,5 @@
 // Getting in and out of cars in the city: the button with no car in reach, the lock after getting in, the
-// jobs' cars that end the run in the city, the canvases, key E beside a traffic car, the hint's place.
+// jobs' cars that end the run in the city, the canvases, key E beside a moving traffic car, the hint's place.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -155,51 +155,96 @@ TEST_F(EnterExitTest, TheDashboardShowsTheCashWhileDriving) {
   EXPECT_EQ(find("HUD/CashText").get<Text>()->text, "Cash: 340") << "the same line as on foot";
 }
 
-// Key E beside a traffic car asks it for "Action", which it does not have: the car stays, yet the canvases
-// go to driving and the flag is set. The button beside the same car takes it over.
-TEST_F(EnterExitTest, KeyEBesideATrafficCarSwitchesCanvasesButTakesNothingOver) {
+// Key E beside a moving traffic car, pressed again and again: the car stops for the player at its door, the
+// first press takes it over (as the button does), the next gets in, presses during the lock change nothing
+// and one after it gets out. After every press `isInCar` says whether the player is in a car, and the
+// driving canvas goes with it.
+TEST_F(EnterExitTest, KeyEBesideAMovingTrafficCarTakesItOverOrChangesNothing) {
   Object* traffic =
       w.engine().spawn("TrafficCar", {-3, 0, 40}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
   ASSERT_NE(traffic, nullptr);
-  traffic->get<NavMeshAgent>()->speed = 0.0f;  // standing at a light
-  w.step(2);
-  player().transform().setPosition({-1.3f, 0, 40});
+  auto* agent = traffic->get<NavMeshAgent>();
+  auto* ai = traffic->get<AIPlayerCar>();
+  w.step(90);
+  ASSERT_GT(glm::length(agent->velocity()), 2.0f) << "it drives";
+  // Beside its left flank, 1.7 from its centre line, as the autopilot brings a player there.
+  auto beside = [&] {
+    const Transform& t = traffic->transform();
+    return t.position() - t.right() * 1.7f;
+  };
+  player().transform().setPosition(beside());
   w.step(3);
   ASSERT_TRUE(player().get<MoxEnterExitCamera>()->showGui);
-  w.engine().input().pressKey(Key::E);
-  w.step();
-  w.engine().input().releaseKey(Key::E);
-  w.step();
-  EXPECT_TRUE(inCar());
-  EXPECT_TRUE(shown("GameController/MoxCanvas"));
-  EXPECT_TRUE(traffic->activeInHierarchy()) << "no take-over by key";
-  EXPECT_TRUE(player().activeInHierarchy()) << "nor a way in";
-  find("GameController").get<GameController>()->EnterExitVehicle(false);
-  // The take-over: the twin 0.8 higher on the same spot, turned like the traffic car, and still until
-  // entered; the traffic car's driver at the twin's get-out point.
+  EXPECT_TRUE(ai->heldForPlayer());
+  w.step(30);
+  const glm::vec3 stood = traffic->transform().position();
+  w.step(30);
+  EXPECT_LT(glm::distance(traffic->transform().position(), stood), 0.05f) << "it waits for the player at its door";
   const glm::vec3 at = traffic->transform().position();
   const glm::quat turn = traffic->transform().rotation();
-  Object* twin = traffic->get<AIPlayerCar>()->PlayerCar.get();
+  Object* twin = ai->PlayerCar.get();
   ASSERT_NE(twin, nullptr);
-  player().get<MoxEnterExitCamera>()->UIGetIn();
-  w.step();
-  EXPECT_TRUE(w.scene().findAllNamed("TrafficCar").empty());
-  ASSERT_TRUE(twin->activeInHierarchy());
-  EXPECT_EQ(twin->transform().parent(), nullptr);
-  EXPECT_NEAR(glm::distance(twin->transform().position(), at + glm::vec3(0, AIPlayerCar::kLift, 0)), 0.0f, 1e-3f);
-  EXPECT_NEAR(std::abs(glm::dot(twin->transform().rotation(), turn)), 1.0f, 1e-4f);
-  auto drivers = w.scene().findAllNamed("TempAI");
-  ASSERT_EQ(drivers.size(), 1u);
-  Object* out = twin->get<MoxEnterExitCar>()->getOutPosition.get();
-  ASSERT_NE(out, nullptr);
-  EXPECT_NEAR(glm::distance(drivers[0]->transform().position(), out->transform().position()), 0.0f, 1e-3f);
-  w.step(60);
-  EXPECT_NEAR(glm::distance(twin->transform().position(), at + glm::vec3(0, AIPlayerCar::kLift, 0)), 0.0f, 1e-3f)
-      << "parked until entered";
-  EXPECT_FALSE(inCar());
+
+  struct Press {
+    bool inCar;
+    const char* what;
+  } presses[] = {{false, "the take-over: the player stays on foot beside the twin"},
+                 {true, "in the twin"},
+                 {true, "the lock holds"},
+                 {true, "the lock holds"},
+                 {false, "out again, after the lock"},
+                 {true, "and in once more"}};
+  for (const Press& p : presses) {
+    w.engine().input().pressKey(Key::E);
+    w.step();
+    w.engine().input().releaseKey(Key::E);
+    w.step(20);
+    EXPECT_EQ(inCar(), p.inCar) << p.what;
+    EXPECT_EQ(player().activeInHierarchy(), !p.inCar) << p.what;
+    EXPECT_EQ(shown("GameController/MoxCanvas"), p.inCar) << p.what;
+    EXPECT_EQ(w.engine().input().driving(), p.inCar) << p.what;
+    if (&p == &presses[0]) {
+      // The twin 0.8 higher on the same spot, turned like the traffic car; its driver at its get-out point.
+      EXPECT_TRUE(w.scene().findAllNamed("TrafficCar").empty());
+      ASSERT_TRUE(twin->activeInHierarchy());
+      EXPECT_EQ(twin->transform().parent(), nullptr);
+      EXPECT_NEAR(glm::distance(twin->transform().position(), at + glm::vec3(0, AIPlayerCar::kLift, 0)), 0.0f, 1e-3f);
+      EXPECT_NEAR(std::abs(glm::dot(twin->transform().rotation(), turn)), 1.0f, 1e-4f);
+      auto drivers = w.scene().findAllNamed("TempAI");
+      ASSERT_EQ(drivers.size(), 1u);
+      Object* out = twin->get<MoxEnterExitCar>()->getOutPosition.get();
+      ASSERT_NE(out, nullptr);
+      EXPECT_NEAR(glm::distance(drivers[0]->transform().position(), out->transform().position()), 0.0f, 1e-3f);
+    }
+  }
+  EXPECT_EQ(find("MoxMainCamera").get<CarCameraRig>()->playerCar.get(), twin);
 }
 
-// The hint sits at W + W / -1.7, H + H / -1.4, 800 x 100, and only while a car is in reach.
+// A traffic car the player walks away from drives on; one whose door he leaves by getting into another car
+// does too.
+TEST_F(EnterExitTest, ATrafficCarDrivesOnOnceThePlayerHasGone) {
+  Object* traffic =
+      w.engine().spawn("TrafficCar", {-3, 0, 40}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  ASSERT_NE(traffic, nullptr);
+  w.step(2);
+  player().transform().setPosition(traffic->transform().position() - traffic->transform().right() * 1.7f);
+  w.step(3);
+  auto* ai = traffic->get<AIPlayerCar>();
+  ASSERT_TRUE(ai->heldForPlayer());
+  player().transform().setPosition({8, 0, 0});
+  w.step(3);
+  EXPECT_FALSE(ai->heldForPlayer());
+  w.step(60);
+  EXPECT_GT(glm::length(traffic->get<NavMeshAgent>()->velocity()), 1.0f);
+
+  player().transform().setPosition(traffic->transform().position() - traffic->transform().right() * 1.7f);
+  w.step(3);
+  ASSERT_TRUE(ai->heldForPlayer());
+  player().setActive(false);  // as when he gets into a car
+  w.step();
+  EXPECT_FALSE(ai->heldForPlayer());
+}
+
 TEST_F(EnterExitTest, TheHintLabelsRectangle) {
   float r[4];
   MoxEnterExitCamera::hintRect(1920, 1080, r);
