@@ -8,7 +8,11 @@ namespace hc {
 void GangMissionCanvas::describe(TypeBuilder<GangMissionCanvas>&) {}
 
 // A lost chase in another scene (the running man's) does not end this fight before it begins.
-void GangMissionCanvas::awake() { engine().statics<GangMissionCanvasStatics>().isFailed = false; }
+void GangMissionCanvas::awake() {
+  auto& gang = engine().statics<GangMissionCanvasStatics>();
+  gang.isFailed = false;
+  gang.failure = MissionFailure::Unnamed;
+}
 
 void GangMissionCanvas::start() {
   hideControls();
@@ -20,8 +24,10 @@ void GangMissionCanvas::update() {
   auto& gang = engine().statics<GangMissionCanvasStatics>();
   checkCompletion(gang.achieved);
   if (gang.isFailed) {
+    const MissionFailure why = gang.failure;
     gang.isFailed = false;
-    MissionFailed();
+    gang.failure = MissionFailure::Unnamed;
+    failBecause(why);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "missions/MissionCanvas.h"
 
+#include "missions/FailureReason.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
@@ -11,6 +12,7 @@ void MissionCanvas::describe(TypeBuilder<MissionCanvas>& t) {
       .field("combatCanvas", &MissionCanvas::combatCanvas)
       .field("playerCanvas", &MissionCanvas::playerCanvas)
       .field("startText", &MissionCanvas::startText)
+      .field("reason", &MissionCanvas::reason)
       .field("okButton", &MissionCanvas::okButton)
       .field("cancelButton", &MissionCanvas::cancelButton)
       .field("playButton", &MissionCanvas::playButton)
@@ -30,6 +32,7 @@ void MissionCanvas::showControls(bool on) {
 
 void MissionCanvas::hideControls() {
   if (Object* b = okButton.get()) b->setActive(false);
+  if (Text* t = reason.get()) t->setEnabled(false);
   showControls(false);
 }
 
@@ -50,7 +53,7 @@ void MissionCanvas::HideCanvas() {
   if (Canvas* c = canvas.get()) c->setShown(false);
 }
 
-void MissionCanvas::MissionComplete() {
+void MissionCanvas::showResult() {
   if (Canvas* c = canvas.get()) c->setShown(true);
   if (Text* t = startText.get()) t->setEnabled(false);
   if (Object* b = playButton.get()) b->setActive(false);
@@ -59,7 +62,20 @@ void MissionCanvas::MissionComplete() {
   showControls(false);
 }
 
-// The player sees the same result screen either way.
-void MissionCanvas::MissionFailed() { MissionComplete(); }
+void MissionCanvas::MissionComplete() {
+  showResult();
+  if (Text* t = reason.get()) t->setEnabled(false);
+}
+
+// The same result screen either way, but a failure says what lost it.
+void MissionCanvas::MissionFailed() { failBecause(MissionFailure::Unnamed); }
+
+void MissionCanvas::failBecause(MissionFailure why) {
+  showResult();
+  if (Text* t = reason.get()) {
+    t->text = failureReason(why);
+    t->setEnabled(true);
+  }
+}
 
 }  // namespace hc

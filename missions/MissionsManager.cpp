@@ -1,5 +1,6 @@
 #include "missions/MissionsManager.h"
 
+#include "missions/FailureReason.h"
 #include "missions/MissionCalls.h"
 #include "missions/contract/MissionProgress.h"
 #include "missions/contract/MissionStatics.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/Widgets.h"
 
 namespace hc {
 
@@ -18,7 +20,8 @@ void MissionsManager::describe(TypeBuilder<MissionsManager>& t) {
   t.field("totalTargets", &MissionsManager::totalTargets)
       .field("isCleared", &MissionsManager::isCleared)
       .field("levelCompleted", &MissionsManager::levelCompleted)
-      .field("levelFailed", &MissionsManager::levelFailed);
+      .field("levelFailed", &MissionsManager::levelFailed)
+      .field("reason", &MissionsManager::reason);
   t.op("Restart", &MissionsManager::Restart).op("BackToMain", &MissionsManager::BackToMain);
   // Run only when scheduled by name.
   t.op("Finish", &MissionsManager::Finish).op("Failed", &MissionsManager::Failed);
@@ -27,7 +30,9 @@ void MissionsManager::describe(TypeBuilder<MissionsManager>& t) {
 void MissionsManager::awake() {
   // A mission is lost only for what happens in it: a passer-by killed in the city before the marker, or an
   // earlier mission's failure nobody read, is forgotten as the mission scene comes up.
-  engine().statics<MissionsManagerStatics>().isFailed = false;
+  auto& counters = engine().statics<MissionsManagerStatics>();
+  counters.isFailed = false;
+  counters.failure = MissionFailure::Unnamed;
 }
 
 void MissionsManager::start() {
@@ -45,7 +50,10 @@ void MissionsManager::update() {
     invoke("Finish", kResultDelay);
   }
   if (counters.isFailed) {
+    if (!lost_) lostTo_ = counters.failure;
+    lost_ = true;
     counters.isFailed = false;
+    counters.failure = MissionFailure::Unnamed;
     invoke("Failed", kResultDelay);
   }
 }
@@ -60,6 +68,7 @@ void MissionsManager::Finish() {
 
 void MissionsManager::Failed() {
   requestInterstitial(*this);
+  if (Text* t = reason.get()) t->text = failureReason(lostTo_);
   if (Object* o = levelFailed.get()) o->setActive(true);
 }
 

@@ -2,9 +2,12 @@
 // The manager of a mission scene: it counts the targets achieved and watches the failure flag that the
 // mission's characters report to, shows the completed or the failed screen two seconds later, and records
 // a finished mission in the chain.
+#include "missions/contract/MissionStatics.h"
 #include "platform/core/Component.h"
 
 namespace hc {
+
+class Text;
 
 class MissionsManager : public Component {
  public:
@@ -12,6 +15,7 @@ class MissionsManager : public Component {
   bool isCleared = false;  // the finish has been scheduled
   ObjectHandle levelCompleted;
   ObjectHandle levelFailed;
+  Handle<Text> reason;  // on the failed screen: what lost the mission
 
   void awake() override;
   void start() override;
@@ -23,6 +27,10 @@ class MissionsManager : public Component {
  private:
   void Finish();
   void Failed();
+
+  // The first failure of this mission: the one the failed screen names, however many follow it.
+  MissionFailure lostTo_ = MissionFailure::Unnamed;
+  bool lost_ = false;
 };
 
 }  // namespace hc

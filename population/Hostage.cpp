@@ -14,7 +14,7 @@ void Hostage::update() {
   const Ped* ped = object().get<Ped>();
   if (!ped || ped->life > 0.0f) return;
   isDead = true;
-  engine().statics<MissionsManagerStatics>().isFailed = true;
+  engine().statics<MissionsManagerStatics>().fail(MissionFailure::HostageKilled);
 }
 
 }  // namespace hc

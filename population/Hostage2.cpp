@@ -30,7 +30,7 @@ void Hostage2::update() {
   if (!a) a = object().getInChildren<Animator>();
   if (a) a->Play("Dead");
   auto& missions = engine().statics<MissionsManagerStatics>();
-  if (totaltarget > missions.targetAchieved) missions.isFailed = true;
+  if (totaltarget > missions.targetAchieved) missions.fail(MissionFailure::HostageTimeUp);
 }
 
 }  // namespace hc

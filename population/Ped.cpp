@@ -12,6 +12,8 @@
 #include "platform/core/Settings.h"
 #include "platform/physics/RigidBody.h"
 #include "population/AIChecking.h"
+#include "population/Hostage.h"
+#include "population/Hostage2.h"
 #include "population/SetDes.h"
 #include "population/Thief.h"
 #include "population/contract/CharacterLife.h"
@@ -58,7 +60,7 @@ void Ped::die() {
   auto& missions = engine().statics<MissionsManagerStatics>();
   if (object().compareTag("Player")) {
     // The player keeps his body and components until the object goes; the mission has failed.
-    missions.isFailed = true;
+    missions.fail(MissionFailure::PlayerBeaten);
     return;
   }
   engine().spawn("Cash", transform().position() + glm::vec3(0, kCashHeight, 0));
@@ -66,8 +68,10 @@ void Ped::die() {
   if (!object().get<Thief>()) {
     if (object().compareTag("Enemy"))
       missions.targetAchieved += 1.0f;
+    else if (object().get<Hostage>() || object().get<Hostage2>())
+      missions.fail(MissionFailure::HostageKilled);
     else
-      missions.isFailed = true;
+      missions.fail(MissionFailure::PasserbyKilled);
   }
 
   if (auto* rb = object().get<RigidBody>()) rb->setKinematic(true);

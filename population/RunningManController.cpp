@@ -28,8 +28,8 @@ void RunningManController::update() {
   log().debug(realText(d));  // every frame
   if (d > maxDistance) {
     isFail = true;
-    engine().statics<GangMissionCanvasStatics>().isFailed = true;
-    engine().statics<MissionsManagerStatics>().isFailed = true;
+    engine().statics<GangMissionCanvasStatics>().fail(MissionFailure::RunnerGotAway);
+    engine().statics<MissionsManagerStatics>().fail(MissionFailure::RunnerGotAway);
     if (auto* canvas = object().get<Canvas>()) canvas->setShown(false);
   }
 }

@@ -25,7 +25,7 @@ void StuntCar::onCollisionEnter(const Contact& c) {
 
 Routine StuntCar::failLater() {
   co_await wait(kFailDelay);
-  engine().statics<MissionsManagerStatics>().isFailed = true;
+  engine().statics<MissionsManagerStatics>().fail(MissionFailure::ConeHit);
 }
 
 }  // namespace hc

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ads/AdsManager.h"
 #include "missions/BoatMissionCanvas.h"
+#include "missions/FailureReason.h"
 #include "missions/GangMissionCanvas.h"
 #include "missions/MissionUnlocker.h"
 #include "missions/Missions.h"
@@ -81,6 +83,7 @@ class MissionsTest : public ::testing::Test {
     MissionsManager* m;
     Object* completed;
     Object* failed;
+    Text* reason;
   };
   Manager manager(float total) {
     Object& done = w.object("LevelCompleted");
@@ -90,10 +93,12 @@ class MissionsTest : public ::testing::Test {
     m->totalTargets = total;
     m->levelCompleted = done.handle();
     m->levelFailed = lost.handle();
+    Text* why = w.object("Reason", &lost).add<Text>();
+    m->reason = why->handleAs<Text>();
     w.wake(done);
     w.wake(lost);
     w.wake(o);
-    return {m, &done, &lost};
+    return {m, &done, &lost, why};
   }
 
   TestWorld w;
@@ -233,6 +238,30 @@ TEST_F(MissionsTest, ACountThatJumpsPastTheTotalNeverFinishes) {
   EXPECT_FALSE(s.m->isCleared);
   EXPECT_FALSE(s.completed->activeSelf());
   EXPECT_EQ(prefs().getInt("CurrentMission"), 0);
+}
+
+TEST_F(MissionsTest, EveryCauseOfFailureReadsAsASentenceOfItsOwn) {
+  std::set<std::string_view> said;
+  for (int i = 0; i < kMissionFailures; ++i) {
+    const std::string_view s = failureReason(static_cast<MissionFailure>(i));
+    EXPECT_GT(s.size(), 10u) << i;
+    EXPECT_EQ(s.back(), '.') << s;
+    EXPECT_TRUE(said.insert(s).second) << "two causes read alike: " << s;
+  }
+}
+
+TEST_F(MissionsTest, TheFailedScreenNamesTheFirstFailureOfTheMission) {
+  Manager s = manager(3);
+  w.step();
+  counters().fail(MissionFailure::PasserbyKilled);
+  counters().fail(MissionFailure::PlayerBeaten);  // the same frame: the first one lost it
+  w.step();
+  EXPECT_EQ(counters().failure, MissionFailure::Unnamed) << "consumed with the flag";
+  w.step(60);
+  counters().fail(MissionFailure::HostageTimeUp);  // a later failure shows the screen again, same words
+  w.step(125);
+  EXPECT_TRUE(s.failed->activeSelf());
+  EXPECT_EQ(s.reason->text, failureReason(MissionFailure::PasserbyKilled));
 }
 
 TEST_F(MissionsTest, LastTargetAndAFailureInOneFrameShowBothScreensAndStillAdvance) {
@@ -471,6 +500,7 @@ class MissionScreenTest : public MissionsTest {
     s->combatCanvas = combat.get<Canvas>()->handleAs<Canvas>();
     s->playerCanvas = controls.get<Canvas>()->handleAs<Canvas>();
     s->startText = w.object("StartText", &ui).add<Text>()->handleAs<Text>();
+    s->reason = w.object("Reason", &ui).add<Text>()->handleAs<Text>();
     Object& play = w.object("Play", &ui);
     Object& ok = w.object("Ok", &ui);
     Object& cancel = w.object("Cancel", &ui);
@@ -534,10 +564,15 @@ TEST_F(MissionScreenTest, AGangFailureRaisedBeforeTheSceneIsForgotten) {
   w.step(3);
   EXPECT_FALSE(gang().isFailed);
   EXPECT_EQ(seen(m), (Row{1, 1, 1, 0, 1, 0, 0})) << "the briefing, not the result";
+  EXPECT_FALSE(m.s->reason->enabled()) << "no reason on the briefing";
   m.s->PlayMission();
-  gang().isFailed = true;  // a chase lost in this scene
+  gang().fail(MissionFailure::RunnerGotAway);  // a chase lost in this scene
   w.step();
   EXPECT_EQ(seen(m), (Row{1, 0, 0, 1, 0, 0, 0}));
+  EXPECT_TRUE(m.s->reason->enabled());
+  EXPECT_EQ(m.s->reason->text, failureReason(MissionFailure::RunnerGotAway));
+  m.s->MissionComplete();
+  EXPECT_FALSE(m.s->reason->enabled()) << "a win says no reason";
 }
 
 TEST_F(MissionScreenTest, BoatScreenNeitherPausesNorResetsItsCounter) {

@@ -137,6 +137,7 @@ TEST_F(MissionCharactersTest, TimedHostageFailsOnlyIfTargetsAreShortWhenTimeRuns
     EXPECT_TRUE(h->isDead);
     EXPECT_EQ(o.get<Animator>()->currentState(), "Dead");
     EXPECT_EQ(m.isFailed, c.fails);
+    if (c.fails) EXPECT_EQ(m.failure, MissionFailure::HostageTimeUp);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "population/AIChecking.h"
 #include "population/HealthBar.h"
+#include "population/Hostage.h"
 #include "population/PlayerHealth.h"
 #include "population/SetDes.h"
 #include "population/Thief.h"
@@ -42,25 +43,31 @@ class PedTest : public CityTest {
 };
 
 TEST_F(PedTest, EachKindOfDeathReportsItsOwnWay) {
+  using F = MissionFailure;
+  enum Kind { Plain, Thief_, Hostage_ };
   struct Case {
     const char* tag;
-    bool thief;
+    Kind kind;
     float targets;
     bool failed;
+    F why;
     int cash;
   };
   const Case cases[] = {
-      {"Enemy", false, 1, false, 1}, {"Ped", false, 0, true, 1},      {"Enemy", true, 0, false, 1},
-      {"Ped", true, 0, false, 1},    {"Untagged", false, 0, true, 1}, {"Player", false, 0, true, 0},
+      {"Enemy", Plain, 1, false, F::Unnamed, 1},          {"Ped", Plain, 0, true, F::PasserbyKilled, 1},
+      {"Enemy", Thief_, 0, false, F::Unnamed, 1},         {"Ped", Thief_, 0, false, F::Unnamed, 1},
+      {"Untagged", Plain, 0, true, F::PasserbyKilled, 1}, {"Player", Plain, 0, true, F::PlayerBeaten, 0},
+      {"Ped", Hostage_, 0, true, F::HostageKilled, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tag) + (c.thief ? " thief" : ""));
+    SCOPED_TRACE(std::string(c.tag) + (c.kind == Thief_ ? " thief" : c.kind == Hostage_ ? " hostage" : ""));
     missions() = {};
     content.spawned.clear();
     Object& o = character("Victim", c.tag, {3, 0, 4});
     o.add<AIChecking>();
     o.add<SetDes>();
-    if (c.thief) o.add<Thief>();
+    if (c.kind == Thief_) o.add<Thief>();
+    if (c.kind == Hostage_) o.add<Hostage>();
     w.wake(o);
     w.step();
     ObjectHandle h = o.handle();
@@ -73,6 +80,7 @@ TEST_F(PedTest, EachKindOfDeathReportsItsOwnWay) {
     EXPECT_EQ(state(o), "Dead");
     EXPECT_FLOAT_EQ(missions().targetAchieved, c.targets);
     EXPECT_EQ(missions().isFailed, c.failed);
+    EXPECT_EQ(missions().failure, c.why) << "the death names what lost the mission";
     EXPECT_EQ(content.count("Cash"), c.cash);
     if (c.cash) EXPECT_EQ(content.spawned.back().position, glm::vec3(3, 1, 4));
     const bool player = std::string(c.tag) == "Player";

@@ -290,6 +290,8 @@ TEST_F(WalkersTest, RunningManRunsAlongZAndTheChaseFailsOnceTooFarBehind) {
   EXPECT_TRUE(check->isFail);
   EXPECT_TRUE(missions().isFailed);
   EXPECT_TRUE(gang().isFailed);
+  EXPECT_EQ(missions().failure, MissionFailure::RunnerGotAway);
+  EXPECT_EQ(gang().failure, MissionFailure::RunnerGotAway);
   EXPECT_FALSE(shown->shown());
 
   uint64_t after = w.log().next();

@@ -94,6 +94,7 @@ TEST_F(StuntTest, AConeThrowsSparksAtOnceAndFailsTheRunExactlyASecondLater) {
   EXPECT_FALSE(missions().isFailed) << "not before the second is up";
   w.step(2);
   EXPECT_TRUE(missions().isFailed);
+  EXPECT_EQ(missions().failure, MissionFailure::ConeHit);
   EXPECT_NE(w.scene().find("Cone"), nullptr) << "the cone stays";
 }
 

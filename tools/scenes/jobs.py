@@ -195,7 +195,7 @@ def game_over():
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
         panel("Panel", (1000, 520), [], [
             text("Heading", "GAME OVER", (0, -170), (900, 110), fs=90, color=(1, 0.4, 0.35, 1)),
-            text("Words", "You ran into your fare. Drive up slowly and let them get in.", (0, -50), (900, 90),
+            text("Words", "You hit your passenger too fast. Drive up slowly and let them get in.", (0, -50), (900, 90),
                  fs=38),
             button("RestartButton", "RESTART", (-210, 150), (360, 120),
                    [on("JobsGameOver", "AmbGameOverCanvas.Restart")]),

@@ -217,25 +217,36 @@ def shell_objects():
     return [o for o in shell.main_shell_objects() if o["name"] in ("AdsManager", "ScreenCap", "PauseCanvas")]
 
 
-def result_screen(name, heading, words, color, order):
+REASON = (1, 0.8, 0.7, 1)
+
+
+def reason(y, width):
+    """What lost the mission, in one sentence that the mission's manager or screen writes: a child of the
+    screen's root (`LevelFailed/Reason`), over the middle of its panel."""
+    return text("Reason", "", (0, y), (width, 90), fs=42, color=REASON)
+
+
+def result_screen(name, heading, words, color, order, why=False):
     return {"name": name, "components": [{"type": "Canvas", "sortOrder": order}, stretch()], "children": [
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.5]}]},
         panel("Panel", (1000, 520), [], [
             text("Heading", heading, (0, -170), (900, 110), fs=84, color=color),
-            text("Words", words, (0, -50), (900, 80), fs=40),
+            text("Words", words, (0, 30 if why else -50), (900, 80), fs=36 if why else 40),
             button("RestartButton", "RESTART", (-210, 150), (360, 120), [on("MissionsManager", "MissionsManager.Restart")],
                    color=GREY),
-            button("BackButton", "BACK TO CITY", (210, 150), (360, 120), [on("MissionsManager", "MissionsManager.BackToMain")])])]}
+            button("BackButton", "BACK TO CITY", (210, 150), (360, 120), [on("MissionsManager", "MissionsManager.BackToMain")])])] +
+            ([reason(-60, 940)] if why else [])}
 
 
 def manager(total):
     return [
         {"name": "MissionsManager", "components": [
             {"type": "MissionsManager", "totalTargets": total, "levelCompleted": "LevelCompleted",
-             "levelFailed": "LevelFailed"}]},
+             "levelFailed": "LevelFailed", "reason": "LevelFailed/Reason"}]},
         result_screen("LevelCompleted", "MISSION COMPLETE", "Well done. The next job is waiting in the city.",
                       (0.45, 1, 0.45, 1), 9),
-        result_screen("LevelFailed", "MISSION FAILED", "Try again, or head back to the city.", (1, 0.45, 0.4, 1), 8),
+        result_screen("LevelFailed", "MISSION FAILED", "Try again, or head back to the city.", (1, 0.45, 0.4, 1), 8,
+                      why=True),
     ]
 
 
@@ -397,7 +408,7 @@ def play_screen(canvas, component, heading, start_text, total, ok=None):
         {"type": "Canvas", "sortOrder": 10}, stretch(),
         {"type": component, "canvas": canvas, "combatCanvas": "HUD", "playerCanvas": "PauseCanvas",
          "startText": path + "StartText", "okButton": path + "OkButton", "cancelButton": path + "CancelButton",
-         "playButton": path + "PlayButton", "totalObjectives": total}], "children": [
+         "playButton": path + "PlayButton", "totalObjectives": total, "reason": canvas + "/Reason"}], "children": [
         {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.45]}]},
         panel("Panel", (1200, 600), [], [
             text("Heading", heading, (0, -210), (1100, 110), fs=90, color=(1, 0.85, 0.3, 1)),
@@ -406,7 +417,8 @@ def play_screen(canvas, component, heading, start_text, total, ok=None):
                    color=GREEN),
             button("CancelButton", "CANCEL", (220, 180), (360, 120), [on(canvas, component + ".CancelMission")],
                    color=GREY),
-            ok])]}
+            ok]),
+        reason(50, 1100)]}
 
 
 def gang_war():
