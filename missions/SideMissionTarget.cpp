@@ -1,6 +1,5 @@
 #include "missions/SideMissionTarget.h"
 
-#include "missions/MissionCalls.h"
 #include "missions/SideMission.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ContactSide.h"
@@ -10,7 +9,9 @@ namespace hc {
 void SideMissionTarget::describe(TypeBuilder<SideMissionTarget>&) {}
 
 void SideMissionTarget::onTriggerEnter(const Contact& c) {
-  if (taggedSide(c, "Player") || taggedSide(c, "Car")) engine().statics<SideMissionStatics>().isCleared = true;
+  if (!taggedSide(c, "Player") && !taggedSide(c, "Car")) return;
+  reached_ = true;
+  engine().statics<SideMissionStatics>().isCleared = true;
 }
 
 }  // namespace hc

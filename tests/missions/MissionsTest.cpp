@@ -409,7 +409,7 @@ TEST_F(MissionsTest, TheCitysWiringReportsTheGangDownAndThePlayersDeath) {
   }
 }
 
-TEST_F(MissionsTest, OneDeliveryCompletesEverySideMissionAndOnlyTheFirstRecordsIt) {
+TEST_F(MissionsTest, EachDeliveryCompletesItsOwnSideMissionAndItsStripLeavesByItself) {
   struct Side {
     Object* zone;
     Object* ui;
@@ -431,6 +431,7 @@ TEST_F(MissionsTest, OneDeliveryCompletesEverySideMissionAndOnlyTheFirstRecordsI
   };
   auto message = [](Side s) { return s.ui->getInChildren<Text>()->text; };
   auto shown = [](Side s) { return s.ui->get<Canvas>()->shown(); };
+  auto stripTime = [&] { w.step(static_cast<int>(SideMission().stripSeconds * 60) + 2); };
   Side first = side("SideMission1"), second = side("Mission2");
   w.step();
   for (Side s : {first, second}) {
@@ -439,30 +440,37 @@ TEST_F(MissionsTest, OneDeliveryCompletesEverySideMissionAndOnlyTheFirstRecordsI
   }
   Object& player = someone("Player");
   enter(*first.zone->get<SideMission>(), player);
-  enter(*second.zone->get<SideMission>(), player);
   EXPECT_TRUE(shown(first) && first.target->activeSelf());
   EXPECT_EQ(message(first), "Take the package.") << "SideMission1 keeps the words its screen starts with";
-  EXPECT_EQ(message(second), "Deliver this package to the destination");
-  second.ui->get<SideMissionCanvas>()->Hide();
-  first.ui->get<SideMissionCanvas>()->Hide();
-  w.step();
-  EXPECT_FALSE(shown(first) || shown(second));
+  stripTime();
+  EXPECT_FALSE(shown(first)) << "the strip leaves by itself";
 
-  // A car reaching the second one's drop-off finishes both.
-  enter(*second.target->get<SideMissionTarget>(), someone("Car"));
+  // A car reaching the first one's drop-off completes it, and only it: the second is not taken yet.
+  enter(*first.target->get<SideMissionTarget>(), someone("Car"));
   w.step();
   EXPECT_TRUE(w.engine().statics<SideMissionStatics>().isCleared);
-  EXPECT_TRUE(shown(first) && shown(second));
-  EXPECT_EQ(message(first), "MissionCompleted");
-  EXPECT_EQ(message(second), "Deliver this package to the destination");
+  EXPECT_TRUE(shown(first));
+  EXPECT_EQ(message(first), SideMission::kCompleted);
   EXPECT_EQ(prefs().getInt("SideMisssion1"), 1);
   EXPECT_FALSE(first.target->activeSelf());
-  EXPECT_TRUE(second.target->activeSelf()) << "only SideMission1 puts its drop-off away";
-  // From now on closing a screen holds for a frame only.
+  EXPECT_FALSE(shown(second)) << "a side mission not taken shows nothing";
   first.ui->get<SideMissionCanvas>()->Hide();
-  EXPECT_FALSE(shown(first));
   w.step();
-  EXPECT_TRUE(shown(first));
+  EXPECT_FALSE(shown(first)) << "its X holds";
+
+  // The second, taken and delivered on foot: its own strip says so; only the first stores the key.
+  prefs().setInt("SideMisssion1", 0);
+  enter(*second.zone->get<SideMission>(), player);
+  EXPECT_TRUE(shown(second) && second.target->activeSelf());
+  EXPECT_EQ(message(second), "Deliver this package to the destination");
+  enter(*second.target->get<SideMissionTarget>(), player);
+  w.step();
+  EXPECT_EQ(message(second), SideMission::kCompleted);
+  EXPECT_FALSE(second.target->activeSelf());
+  EXPECT_EQ(prefs().getInt("SideMisssion1"), 0);
+  EXPECT_FALSE(shown(first));
+  stripTime();
+  EXPECT_FALSE(shown(second));
 }
 
 TEST_F(MissionsTest, SSMCHoldsTheGameFromItsFirstActivationUntilHidden) {
