@@ -1,5 +1,6 @@
 #pragma once
-// Puts the player back beside the mission marker it last used when the city loads again.
+// When the city loads again, puts the player where he left it: where he stepped out of a job's car, or
+// beside the mission marker he last used, on open ground outside its trigger.
 #include "platform/core/Component.h"
 #include "shell/contract/PlayerReturn.h"
 

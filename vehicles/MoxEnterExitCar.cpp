@@ -14,6 +14,7 @@
 #include "platform/vehicle/CarCameraRig.h"
 #include "platform/vehicle/CarCameraSettings.h"
 #include "platform/vehicle/CarController.h"
+#include "shell/contract/PlayerReturn.h"
 #include "vehicles/GameController.h"
 
 namespace hc {
@@ -177,7 +178,12 @@ void MoxEnterExitCar::GetOut() {
   setControl(vehicle, false);
   if (Object* cam = mainCamera.get()) cam->setActive(false);
   const std::string& name = object().name();
-  if (name == "Ambulance" || name == "Taxi") engine().loadScene("Main");  // the last thing done here
+  if (name == "Ambulance" || name == "Taxi") {
+    // The city comes back with the player standing where he got out, not at the last mission's marker.
+    const glm::vec3 ahead = turn * glm::vec3(0, 0, 1);
+    engine().statics<SetPlayerPositionStatics>().steppedOut(where, glm::degrees(std::atan2(ahead.x, ahead.z)));
+    engine().loadScene("Main");  // the last thing done here
+  }
 }
 
 }  // namespace hc
