@@ -8,6 +8,7 @@
 #include "app/ConsoleParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/FrameStats.h"
 
 namespace hc {
 
@@ -146,6 +147,14 @@ std::span<const Console::Command> Console::commands() {
        [](Console& c, const Words&) { return ok(realText(c.engine_.timeScale())); }},
       {"static", "static Class.field [VALUE]", 1, kAnyWords, "read, or write, a shared static",
        [](Console& c, const Words& w) { return c.doStatic(w); }},
+      {"stats", "stats", 0, 0,
+       "the last frame's drawing: draw calls, triangles, shadow casters, pixels of the main and shadow passes, "
+       "and the main thread's milliseconds by part (needs the window)",
+       [](Console& c, const Words&) {
+         const FrameStats* s = FrameStats::of(c.engine_);
+         if (!s) return err("no renderer: stats need the window (this run is headless)");
+         return ok(s->line());
+       }},
       {"step", "step [N]", 0, 1, "run N frames of 1/60 s (default 1)",
        [](Console& c, const Words& w) {
          int frames = 1;

@@ -87,6 +87,21 @@ const UiElement* UiLayout::hit(glm::vec2 point) const {
   return nullptr;
 }
 
+bool UiLayout::coversScreen() const {
+  bool panel = false;
+  for (const UiElement& e : elements_) {
+    // A menu: buttons over the panel (a flash of colour over the screen has none).
+    if (panel && e.kind == UiElement::Kind::Button) return true;
+    if (panel || e.kind != UiElement::Kind::Image) continue;
+    if (e.rect.x > 0.5f || e.rect.y > 0.5f || e.rect.x + e.rect.w < screen_.x - 0.5f ||
+        e.rect.y + e.rect.h < screen_.y - 0.5f)
+      continue;
+    const auto* image = static_cast<const Image*>(e.component.get());
+    panel = image && image->sprite.empty() && image->color.a >= 0.5f;
+  }
+  return false;
+}
+
 Button* UiLayout::buttonAt(glm::vec2 point) const {
   const UiElement* e = hit(point);
   return e ? e->button.get() : nullptr;

@@ -54,6 +54,9 @@ class UiLayout {
   // The button a tap there would press, or null (a panel in front, or nothing there).
   Button* buttonAt(glm::vec2 point) const;
   Slider* sliderAt(glm::vec2 point) const;
+  // Whether a menu covers the whole screen: a plain panel at least half opaque with buttons over it (a pause
+  // menu, a result screen). The world behind it need not be drawn again while it stands.
+  bool coversScreen() const;
 
  private:
   void addTree(Object& o, glm::vec2 screen, float scale, Handle<Button> button, Handle<Slider> slider);

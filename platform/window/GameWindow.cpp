@@ -102,6 +102,8 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
                                          [this](const RenderTarget& t) { drawPicture(t); });
   noticed_.window = this;
   engine_.setService<Screenshots>(&noticed_);
+  frameStats_ = {};
+  engine_.setService<FrameStats>(&frameStats_);
 
   ui_ = std::make_unique<UiLayer>(engine_);
   std::string uiError;
@@ -127,6 +129,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
 
 void GameWindow::close() {
   if (engine_.service<Screenshots>() == &noticed_) engine_.setService<Screenshots>(nullptr);
+  if (engine_.service<FrameStats>() == &frameStats_) engine_.setService<FrameStats>(nullptr);
   if (context_) {
     engine_.setLoadProgress(nullptr);
     SDL_GL_MakeCurrent(window_, context_);
@@ -252,16 +255,22 @@ void GameWindow::frame(float dt) {
   const uint64_t start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   pollEvents();
+  const uint64_t gameStart = SDL_GetPerformanceCounter();
   engine_.frame(dt);
+  const uint64_t gameEnd = SDL_GetPerformanceCounter();
   uint64_t workEnd = start, swapEnd = start;
   // Captures draw their own picture, so frames left undrawn lose nothing but what a watcher would see.
   if (window_ && ++frames_ % static_cast<uint64_t>(drawEvery_) == 0) {
     workEnd = drawFrame();
     swapEnd = SDL_GetPerformanceCounter();
   }
+  if (swapEnd != start) {
+    frameStats_.gameMs = static_cast<float>(static_cast<double>(gameEnd - gameStart) / freq * 1000.0);
+    frameStats_.swapMs = static_cast<float>(static_cast<double>(swapEnd - workEnd) / freq * 1000.0);
+  }
   stats_.record(lastFrameStart_ ? static_cast<float>(static_cast<double>(start - lastFrameStart_) / freq) : dt,
                 static_cast<float>(static_cast<double>(workEnd - start) / freq),
-                static_cast<float>(static_cast<double>(swapEnd - workEnd) / freq), renderer_.stats());
+                static_cast<float>(static_cast<double>(swapEnd - workEnd) / freq), frameStats_);
   lastFrameStart_ = start;
   inFrame_ = false;
 }
@@ -285,29 +294,52 @@ uint64_t GameWindow::drawFrame() {
   updateDrawableSize();
   if (drawW_ <= 0 || drawH_ <= 0) return SDL_GetPerformanceCounter();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t sceneStart = SDL_GetPerformanceCounter();
   // A full-screen advert covers the view while it holds the game: the 3D view under it is not drawn.
   if (Scene* s = engine_.held() ? nullptr : engine_.scene()) {
     // The player's graphics settings, as stored now (the settings panel may have changed them).
     const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
     renderer_.setShadowMapSize(g.shadowMapSize);
+    renderer_.setSoftShadows(g.softShadows);
     const int w = std::max(1, static_cast<int>(static_cast<float>(drawW_) * g.renderScale + 0.5f));
     const int h = std::max(1, static_cast<int>(static_cast<float>(drawH_) * g.renderScale + 0.5f));
-    const bool offscreen =
-        (g.antiAliasing || w != drawW_ || h != drawH_) && scene_.begin(w, h, g.antiAliasing ? kSceneSamples : 0);
-    renderer_.render(*s, offscreen ? RenderTarget::whole(w, h) : RenderTarget::whole(drawW_, drawH_),
-                     static_cast<float>(engine_.realTime()));
+    // The 3D picture is kept in the scene's buffer while the interface covers the world (a full-screen
+    // panel or advert: drawn once), and while the game stands still (drawn again only when it changes).
+    const bool covered = ui_ && ui_->coversWorld();
+    const bool still = covered || engine_.timeScale() <= 0.0f;
+    if (engine_.scenesLoaded() != keptScene_) scene_.keptPicture() = 0;
+    keptScene_ = engine_.scenesLoaded();
+    const bool offscreen = (g.antiAliasing || w != drawW_ || h != drawH_ || still) &&
+                           scene_.begin(w, h, g.antiAliasing ? kSceneSamples : 0);
+    if (!offscreen || !still) scene_.keptPicture() = 0;
+    const RenderTarget target = offscreen ? RenderTarget::whole(w, h) : RenderTarget::whole(drawW_, drawH_);
+    if (covered && scene_.keptPicture() != 0) {
+      frameStats_.drawn = {};
+      frameStats_.drawn.kept = true;
+    } else {
+      renderer_.render(*s, target, static_cast<float>(engine_.realTime()),
+                       offscreen && still ? &scene_.keptPicture() : nullptr);
+      frameStats_.drawn = renderer_.stats();
+    }
     if (offscreen) scene_.finish(drawW_, drawH_);
   } else {
+    frameStats_.drawn = {};
     glViewport(0, 0, drawW_, drawH_);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  const uint64_t uiStart = SDL_GetPerformanceCounter();
   if (ui_) {
     inUiDraw_ = true;
     ui_->draw(drawW_, drawH_);
     inUiDraw_ = false;
   }
   stats_.draw(drawW_, drawH_);
+  const uint64_t uiEnd = SDL_GetPerformanceCounter();
+  frameStats_.sceneMs = static_cast<float>(static_cast<double>(uiStart - sceneStart) / freq * 1000.0);
+  frameStats_.uiMs = static_cast<float>(static_cast<double>(uiEnd - uiStart) / freq * 1000.0);
+  ++frameStats_.frames;
   const uint64_t workEnd = SDL_GetPerformanceCounter();  // what follows is waiting for the display
   SDL_GL_SwapWindow(window_);
   return workEnd;

@@ -4,6 +4,8 @@
 //   SDL events -> the user interface, else the engine's input; engine.frame(dt); the 3D scene; the user
 //   interface; the frame statistics (F3); swap (synchronised to the display where it can be). The 3D view
 //   follows the stored graphics settings (GraphicsSettings.h): anti-aliasing, shadow map, render scale.
+//   While the game stands still (paused behind a panel, the console open) the 3D picture is drawn once and
+//   kept, and drawn again only when what it shows changes.
 // F11 toggles fullscreen, F3 the statistics; closing the window quits the game.
 #include <SDL.h>
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/FrameStats.h"
 #include "platform/window/GlCapture.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/SceneBuffer.h"
@@ -98,6 +101,8 @@ class GameWindow {
   SceneBuffer scene_;
   bool software_ = false;  // drawn on the processor (Mesa's llvmpipe): the automatic settings spare it
   StatsOverlay stats_;
+  FrameStats frameStats_;   // the last frame's, as the console's `stats` reads it
+  uint64_t keptScene_ = 0;  // the scene load whose picture the scene buffer may keep
   std::unique_ptr<GlCapture> capture_;
   struct NoticedScreenshots : Screenshots {
     GameWindow* window = nullptr;

@@ -4,23 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <unordered_map>
+#include <vector>
 
-#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/effects/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/window/BatchDrawer.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlShaders.h"
-#include "platform/window/ShapeMeshes.h"
+#include "platform/window/InsetViews.h"
+#include "platform/window/RenderGather.h"
 
 namespace hc {
 
@@ -29,105 +25,6 @@ namespace {
 constexpr int kShadowSizeHigh = 2048;
 constexpr float kShadowHalfExtent = 70.0f;  // metres around the view's focus that cast and take shadows
 
-// Per-instance data of a mesh, as the vertex shader reads it.
-struct MeshInstance {
-  float model[16];
-  float normal[9];
-  float color[4];
-  float size[3];
-};
-static_assert(sizeof(MeshInstance) == 32 * sizeof(float));
-
-struct SpriteInstance {
-  float center[3];
-  float size[2];
-  float color[4];
-};
-
-struct Gathered {
-  MeshInstance data;
-  glm::vec3 center, extent;  // world box
-  uint32_t key;
-  const std::vector<Handle<Camera>>* only;  // the renderer's own camera list, when it has one
-};
-
-struct GatheredSprite {
-  int sprite;
-  SpriteInstance data;
-  const std::vector<Handle<Camera>>* only;  // as for meshes
-};
-
-// What one camera draws this frame, in the picture's pixels.
-struct View {
-  glm::mat4 view{1.0f}, projection{1.0f};
-  glm::vec4 rect{0.0f};  // x, y, w, h from the bottom-left
-  glm::vec3 eye{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
-  glm::vec4 background{0, 0, 0, 1};
-  bool clearColor = true, drawSky = true, orthographic = false, main = false;
-  const Camera* camera = nullptr;  // none for the default view of a scene without cameras
-};
-
-// A scene without a camera (a menu over an empty world) is seen from above its origin, so it shows the
-// sky and whatever stands there rather than a blank screen.
-constexpr glm::vec3 kDefaultEye{0.0f, 35.0f, -80.0f};
-constexpr glm::vec3 kDefaultTarget{0.0f, 0.0f, 30.0f};
-
-struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ebo = 0;
-  GLsizei count = 0;
-};
-
-// The texture names content may give a renderer; unknown names draw plain.
-int textureId(const std::string& name) {
-  static const std::unordered_map<std::string, int> ids = {
-      {"windows", 1},  {"building", 1}, {"road", 2},     {"water", 3},   {"grass", 4},  {"brick", 5},
-      {"concrete", 6}, {"pavement", 6}, {"sidewalk", 6}, {"stripes", 7}, {"checker", 8}};
-  if (name.empty()) return 0;
-  auto it = ids.find(name);
-  return it == ids.end() ? 0 : it->second;
-}
-
-// Particles are soft round sprites whose colours are already linear.
-constexpr int kParticleSprite = 6;
-
-int spriteId(const std::string& name) {
-  static const std::unordered_map<std::string, int> ids = {{"circle", 1}, {"ring", 2},  {"arrow", 3},
-                                                           {"marker", 4}, {"cross", 5}, {"square", 0}};
-  auto it = ids.find(name);
-  return it == ids.end() ? 0 : it->second;
-}
-
-// Batch key: shape (3 bits), texture (5 bits), see-through (1 bit), capsule proportion bucket (8 bits).
-uint32_t batchKey(Shape s, int tex, bool transparent, int bucket) {
-  return static_cast<uint32_t>(s) | (static_cast<uint32_t>(tex) << 3) | (transparent ? 1u << 8 : 0u) |
-         (static_cast<uint32_t>(bucket) << 9);
-}
-Shape keyShape(uint32_t k) { return static_cast<Shape>(k & 7u); }
-int keyTexture(uint32_t k) { return static_cast<int>((k >> 3) & 31u); }
-bool keyTransparent(uint32_t k) { return (k >> 8) & 1u; }
-int keyBucket(uint32_t k) { return static_cast<int>(k >> 9); }
-constexpr int kCapsuleBuckets = 64;
-
-struct Frustum {
-  glm::vec4 planes[6];
-  explicit Frustum(const glm::mat4& m) {
-    glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
-  }
-  bool sees(glm::vec3 c, glm::vec3 e) const {
-    for (const glm::vec4& p : planes) {
-      float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-    }
-    return true;
-  }
-};
-
 void setVec3(GLuint p, const char* name, glm::vec3 v) {
   glUniform3fv(glGetUniformLocation(p, name), 1, glm::value_ptr(v));
 }
@@ -135,250 +32,40 @@ void setMat4(GLuint p, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(glGetUniformLocation(p, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
+// What every view of one frame shares: the air, the sun and its shadow map.
+struct Lighting {
+  const RenderSettings* rs = nullptr;
+  glm::vec3 towardsSun{0, 1, 0}, sunColor{1.0f};
+  bool shadows = false;
+  glm::mat4 lightViewProj{1.0f};
+  float seconds = 0.0f;
+};
+
 }  // namespace
 
 struct GlRenderer::Impl {
   GLuint meshProg = 0, depthProg = 0, skyProg = 0, spriteProg = 0;
-  GLuint instanceVbo = 0, spriteVbo = 0, spriteVao = 0, spriteQuad = 0, emptyVao = 0;
+  GLuint spriteVbo = 0, spriteVao = 0, spriteQuad = 0, emptyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = kShadowSizeHigh;  // texels a side; 0: no shadows
+  bool softShadows = true;
   glm::mat4 lastLightViewProj{1.0f};
   bool lastShadows = false;
-  GpuMesh shapes[5];
-  std::unordered_map<int, GpuMesh> capsules;  // by proportion bucket
+  SceneGather gathered;
+  BatchDrawer batches;
+  InsetViews insets;
+  std::vector<SpriteInstance> spriteUpload;  // this view's sprites, reused every frame
+  std::vector<int> spriteIds;                // the sprite of each uploaded instance
 
-  // Reused every frame so drawing allocates nothing once warm.
-  std::vector<Gathered> gathered;
-  std::vector<std::pair<uint32_t, uint32_t>> order;  // (key, gathered index) of the visible ones
-  std::vector<MeshInstance> upload;
-  std::vector<SpriteInstance> spriteUpload;
-  std::vector<int> spriteIds;  // the sprite of each uploaded instance
-  std::vector<GatheredSprite> sprites;
-  std::vector<Camera*> cameras;
-  std::vector<View> views;
-
-  void makeViews(Scene& scene, glm::vec2 full) {
-    views.clear();
-    Camera* mainCam = Camera::main(scene);
-    for (Camera* c : cameras) {
-      View v;
-      v.rect = c->pixelRect(full);
-      v.view = c->viewMatrix();
-      v.projection = c->projectionMatrix(v.rect.w > 0 ? v.rect.z / v.rect.w : 1.0f);
-      const Transform& t = c->transform();
-      v.eye = t.position();
-      v.forward = t.forward();
-      v.right = t.right();
-      v.up = t.up();
-      v.background = c->backgroundColor;
-      v.clearColor = c->clearColor;
-      v.drawSky = c->drawSky;
-      v.orthographic = c->orthographic;
-      v.main = c == mainCam;
-      v.camera = c;
-      views.push_back(v);
-    }
-    if (!views.empty()) return;
-    View v;
-    v.rect = {0, 0, full.x, full.y};
-    v.eye = kDefaultEye;
-    v.forward = glm::normalize(kDefaultTarget - kDefaultEye);
-    v.right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), v.forward));
-    v.up = glm::cross(v.forward, v.right);
-    v.view = glm::lookAtLH(kDefaultEye, kDefaultTarget, glm::vec3(0, 1, 0));
-    v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), full.y > 0 ? full.x / full.y : 1.0f, 0.3f, 1000.0f);
-    v.main = true;
-    views.push_back(v);
-  }
-
-  GpuMesh makeMesh(const ShapeMesh& m) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ebo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(ShapeVertex)), m.vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
-    for (GLuint loc = 2; loc <= 10; ++loc) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribDivisor(loc, 1);
-    }
-    glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(m.indices.size());
-    return g;
-  }
-
-  GpuMesh& meshFor(uint32_t key) {
-    Shape s = keyShape(key);
-    if (s != Shape::Capsule) return shapes[static_cast<int>(s)];
-    int b = keyBucket(key);
-    auto it = capsules.find(b);
-    if (it == capsules.end())
-      it = capsules.emplace(b, makeMesh(buildShape(Shape::Capsule, 0.5f * b / kCapsuleBuckets))).first;
-    return it->second;
-  }
-
-  // Points the instance attributes of the bound VAO at `first` in the instance buffer.
-  void pointInstances(size_t first) {
-    const size_t stride = sizeof(MeshInstance);
-    const char* base = reinterpret_cast<const char*>(first * stride);
-    for (GLuint i = 0; i < 4; ++i)
-      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, model) + i * 16);
-    for (GLuint i = 0; i < 3; ++i)
-      glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, normal) + i * 12);
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, color));
-    glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(MeshInstance, size));
-  }
-
-  void gather(Scene& scene) {
-    gathered.clear();
-    sprites.clear();
-    cameras.clear();
-    const ComponentType& meshType = typeOf<MeshRenderer>();
-    const ComponentType& spriteType = typeOf<SpriteRenderer>();
-    const ComponentType& cameraType = typeOf<Camera>();
-    const ComponentType& particleType = typeOf<ParticleSystem>();
-    for (const auto& op : scene.objects()) {
-      Object* o = op.get();
-      if (!o || !o->activeInHierarchy() || o->destroying()) continue;
-      for (const auto& c : o->components()) {
-        const ComponentType& t = c->type();
-        if (!c->enabled()) continue;
-        if (&t == &meshType || t.isA(meshType)) {
-          auto& r = static_cast<MeshRenderer&>(*c);
-          if (r.visible) addMesh(r);
-        } else if (&t == &spriteType || t.isA(spriteType)) {
-          auto& s = static_cast<SpriteRenderer&>(*c);
-          if (!s.visible) continue;
-          glm::vec3 p = o->transform().position();
-          glm::vec3 sc = o->transform().lossyScale();
-          SpriteInstance si{{p.x, p.y, p.z},
-                            {s.size.x * std::abs(sc.x), s.size.y * std::abs(sc.y)},
-                            {s.color.r, s.color.g, s.color.b, s.color.a}};
-          sprites.push_back({spriteId(s.sprite), si, s.cameras.empty() ? nullptr : &s.cameras});
-        } else if (&t == &particleType || t.isA(particleType)) {
-          ParticleView v = static_cast<ParticleSystem&>(*c).particles();
-          for (size_t i = 0; i < v.size(); ++i) {
-            const glm::vec3& p = v.positions[i];
-            const glm::vec4& col = v.colors[i];
-            sprites.push_back(
-                {kParticleSprite, {{p.x, p.y, p.z}, {v.sizes[i], v.sizes[i]}, {col.r, col.g, col.b, col.a}}, nullptr});
-          }
-        } else if (&t == &cameraType || t.isA(cameraType)) {
-          cameras.push_back(static_cast<Camera*>(c.get()));
-        }
-      }
-    }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  }
-
-  void addMesh(MeshRenderer& r) {
-    const Transform& tf = r.object().transform();
-    glm::vec3 size = r.size;
-    if (r.shape == Shape::Plane) size.y = 1.0f;
-    glm::mat4 m = tf.localToWorld() * glm::translate(glm::mat4(1.0f), r.center) * glm::scale(glm::mat4(1.0f), size);
-    glm::mat3 m3(m);
-    float det = glm::determinant(m3);
-    if (!std::isfinite(det) || std::abs(det) < 1e-12f) {
-      // A flat plane still has area; give it a thin thickness for its normal.
-      if (r.shape != Shape::Plane) return;
-      m3[1] = glm::vec3(0, 1e-3f, 0);
-      if (std::abs(glm::determinant(m3)) < 1e-15f) return;
-    }
-    glm::mat3 n = glm::inverseTranspose(m3);
-    glm::vec3 scale = glm::abs(tf.lossyScale());
-    glm::vec3 metric = r.size * scale;
-    Gathered g;
-    std::memcpy(g.data.model, glm::value_ptr(m), sizeof g.data.model);
-    std::memcpy(g.data.normal, glm::value_ptr(n), sizeof g.data.normal);
-    g.data.color[0] = r.color.r;
-    g.data.color[1] = r.color.g;
-    g.data.color[2] = r.color.b;
-    g.data.color[3] = r.color.a;
-    g.data.size[0] = metric.x;
-    g.data.size[1] = metric.y;
-    g.data.size[2] = metric.z;
-    // The world box: the unit box through the matrix.
-    g.center = glm::vec3(m[3]);
-    glm::mat3 a(glm::abs(m[0]), glm::abs(m[1]), glm::abs(m[2]));
-    g.extent = a * glm::vec3(0.5f);
-    int bucket = 0;
-    if (r.shape == Shape::Capsule) {
-      float h = std::max(metric.y, 1e-4f), radius = 0.5f * std::max(metric.x, metric.z);
-      bucket = std::clamp(static_cast<int>(std::lround(radius / h / 0.5f * kCapsuleBuckets)), 1, kCapsuleBuckets);
-    }
-    g.key = batchKey(r.shape, textureId(r.texture), r.color.a < 0.999f, bucket);
-    g.only = r.cameras.empty() ? nullptr : &r.cameras;
-    gathered.push_back(g);
-  }
-
-  // Sorts what the frustum sees into batches and uploads their instances. The shadow pass (no `view`)
-  // leaves out the renderers that only some cameras draw.
-  void cull(const Frustum& f, bool withTransparent, const View* view) {
-    order.clear();
-    for (uint32_t i = 0; i < gathered.size(); ++i) {
-      const Gathered& g = gathered[i];
-      if (!withTransparent && keyTransparent(g.key)) continue;
-      if (g.only && (!view || !seenByCamera(*g.only, view->camera))) continue;
-      if (f.sees(g.center, g.extent)) order.push_back({g.key, i});
-    }
-    // Opaque batches first (the see-through bit is above shape and texture), then see-through ones.
-    std::sort(order.begin(), order.end(), [](auto a, auto b) {
-      uint64_t ka = (uint64_t{keyTransparent(a.first)} << 32) | a.first;
-      uint64_t kb = (uint64_t{keyTransparent(b.first)} << 32) | b.first;
-      return ka != kb ? ka < kb : a.second < b.second;
-    });
-    upload.clear();
-    for (auto [k, i] : order) upload.push_back(gathered[i].data);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(MeshInstance)), upload.data(),
-                 GL_STREAM_DRAW);
-  }
-
-  // Draws the culled batches; `texLoc` < 0 for the shadow pass.
-  void drawBatches(GLint texLoc, RenderStats& stats) {
-    size_t i = 0;
-    bool blending = false;
-    while (i < order.size()) {
-      uint32_t key = order[i].first;
-      size_t j = i;
-      while (j < order.size() && order[j].first == key) ++j;
-      if (texLoc >= 0) {
-        bool see = keyTransparent(key);
-        if (see != blending) {
-          blending = see;
-          if (see) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-          }
-        }
-        glUniform1i(texLoc, keyTexture(key));
-      }
-      GpuMesh& m = meshFor(key);
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      pointInstances(i);
-      glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-      ++stats.drawCalls;
-      stats.instances += static_cast<int>(j - i);
-      i = j;
-    }
-    if (blending) {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    }
-    glBindVertexArray(0);
-  }
+  void drawShadowMap(const View& focusView, glm::vec3 lightDir, GLuint boundFbo, const RenderTarget& target,
+                     Lighting& light, RenderStats& stats);
+  // Picks the view's shapes and sprites and uploads them; returns a digest of what it will draw.
+  uint64_t prepareView(const View& v, const glm::mat4& viewProj, glm::vec4 camRect, const Lighting& light,
+                       RenderStats& stats);
+  // Draws what prepareView picked into the bound framebuffer's viewport.
+  void drawView(const View& v, const glm::mat4& viewProj, const Lighting& light, RenderStats& stats);
+  void useLighting(GLuint p, const View& v, const glm::mat4& viewProj, const Lighting& light);
+  void drawSprites(const View& v, const glm::mat4& viewProj, const Lighting& light, RenderStats& stats);
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -396,10 +83,8 @@ bool GlRenderer::init(std::string& error) {
   if (!d.skyProg) return false;
   d.spriteProg = linkProgram(header, shaders::kSpriteVertex, lit + shaders::kSpriteFragment, error);
   if (!d.spriteProg) return false;
-
-  glGenBuffers(1, &d.instanceVbo);
-  for (Shape s : {Shape::Box, Shape::Plane, Shape::Cylinder, Shape::Sphere, Shape::Capsule})
-    d.shapes[static_cast<int>(s)] = d.makeMesh(buildShape(s));
+  if (!d.insets.init(error)) return false;
+  d.batches.init();
 
   // Sprites: one quad, instanced.
   const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -446,18 +131,11 @@ bool GlRenderer::init(std::string& error) {
 
 void GlRenderer::shutdown() {
   Impl& d = *impl_;
-  auto freeMesh = [](GpuMesh& m) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ebo) glDeleteBuffers(1, &m.ebo);
-    m = {};
-  };
-  for (GpuMesh& m : d.shapes) freeMesh(m);
-  for (auto& [b, m] : d.capsules) freeMesh(m);
-  d.capsules.clear();
+  d.batches.release();
+  d.insets.release();
   for (GLuint* p : {&d.meshProg, &d.depthProg, &d.skyProg, &d.spriteProg})
     if (*p) glDeleteProgram(*p), *p = 0;
-  for (GLuint* b : {&d.instanceVbo, &d.spriteVbo, &d.spriteQuad})
+  for (GLuint* b : {&d.spriteVbo, &d.spriteQuad})
     if (*b) glDeleteBuffers(1, b), *b = 0;
   for (GLuint* v : {&d.spriteVao, &d.emptyVao})
     if (*v) glDeleteVertexArrays(1, v), *v = 0;
@@ -483,25 +161,222 @@ void GlRenderer::setShadowMapSize(int texels) {
 
 int GlRenderer::shadowMapSize() const { return impl_->shadowSize; }
 
-void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds) {
-  Impl& d = *impl_;
-  stats_ = {};
-  GLint boundFbo = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFbo);
+void GlRenderer::setSoftShadows(bool soft) { impl_->softShadows = soft; }
 
-  d.gather(scene);
+void GlRenderer::Impl::drawShadowMap(const View& focusView, glm::vec3 lightDir, GLuint boundFbo,
+                                     const RenderTarget& target, Lighting& light, RenderStats& stats) {
+  glm::vec3 focus = focusView.eye + focusView.forward * (kShadowHalfExtent * 0.5f);
+  glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAtLH(focus - lightDir * 300.0f, focus, up);
+  // Snap to whole shadow texels so the edges do not crawl as the camera moves.
+  const float texel = 2.0f * kShadowHalfExtent / static_cast<float>(shadowSize);
+  glm::vec4 o = view * glm::vec4(focus, 1.0f);
+  glm::vec2 snap = glm::vec2(o) - glm::floor(glm::vec2(o) / texel) * texel;
+  view = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * view;
+  light.lightViewProj =
+      glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 700.0f) *
+      view;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depthProg);
+  setMat4(depthProg, "uViewProj", light.lightViewProj);
+  // Casters are the opaque shapes in the sun's box round the focus; one too small to darken half a texel
+  // casts nothing that shows.
+  CullRule rule;
+  rule.withTransparent = false;
+  rule.perspective = false;
+  rule.pixelsPerUnit = 1.0f / texel;
+  batches.prepare(gathered.meshes(), Frustum(light.lightViewProj), rule, stats);
+  batches.drawOpaque(-1, stats);
+  stats.shadowPixels += static_cast<int64_t>(shadowSize) * shadowSize;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, boundFbo);
+  glViewport(0, 0, target.tileW, target.tileH);
+}
+
+void GlRenderer::Impl::useLighting(GLuint p, const View& v, const glm::mat4& viewProj, const Lighting& light) {
+  const RenderSettings& rs = *light.rs;
+  glUseProgram(p);
+  setMat4(p, "uViewProj", viewProj);
+  setVec3(p, "uSunDir", light.towardsSun);
+  setVec3(p, "uSunColor", light.sunColor);
+  setVec3(p, "uAmbSky", glm::vec3(rs.ambientColor) * 1.1f);
+  setVec3(p, "uAmbGround", glm::vec3(rs.ambientColor) * 0.6f);
+  setVec3(p, "uFogColor", glm::vec3(rs.horizonColor));
+  setVec3(p, "uFog", {rs.fogStart, rs.fogEnd, rs.fog && !v.orthographic ? 1.0f : 0.0f});
+  setVec3(p, "uEye", v.eye);
+  glUniform1f(glGetUniformLocation(p, "uTime"), light.seconds);
+}
+
+uint64_t GlRenderer::Impl::prepareView(const View& v, const glm::mat4& viewProj, glm::vec4 camRect,
+                                       const Lighting& light, RenderStats& stats) {
+  CullRule rule;
+  rule.view = &v;
+  rule.eye = v.eye;
+  rule.perspective = !v.orthographic;
+  // Past the fog's end a shape is the fog's colour, which is the sky's at the horizon.
+  rule.farDistance = light.rs->fog && !v.orthographic ? light.rs->fogEnd : 0.0f;
+  rule.pixelsPerUnit = std::abs(v.projection[1][1]) * camRect.w * 0.5f;
+  batches.prepare(gathered.meshes(), Frustum(viewProj), rule, stats);
+  spriteUpload.clear();
+  spriteIds.clear();
+  for (const auto& s : gathered.sprites())
+    if (!s.only || seenByCamera(*s.only, v.camera)) {
+      spriteUpload.push_back(s.data);
+      spriteIds.push_back(s.sprite);
+    }
+  uint64_t h = batches.digest(digestBytes(0, glm::value_ptr(viewProj), sizeof viewProj));
+  h = digestBytes(h, spriteUpload.data(), spriteUpload.size() * sizeof(SpriteInstance));
+  h = digestBytes(h, spriteIds.data(), spriteIds.size() * sizeof(int));
+  const float air[] = {v.background.r,     v.background.g,           v.background.b,   light.towardsSun.x,
+                       light.towardsSun.y, light.towardsSun.z,       light.sunColor.r, light.sunColor.g,
+                       light.sunColor.b,   light.shadows ? 1.f : 0.f};
+  return digestBytes(h, air, sizeof air);
+}
+
+void GlRenderer::Impl::drawView(const View& v, const glm::mat4& viewProj, const Lighting& light, RenderStats& stats) {
+  const RenderSettings& rs = *light.rs;
+  if (v.clearColor) {
+    glClearColor(v.background.r, v.background.g, v.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  useLighting(meshProg, v, viewProj, light);
+  setMat4(meshProg, "uLightViewProj", light.lightViewProj);
+  glUniform1f(glGetUniformLocation(meshProg, "uShadowOn"), light.shadows ? 1.0f : 0.0f);
+  glUniform1f(glGetUniformLocation(meshProg, "uTexel"), 1.0f / static_cast<float>(std::max(shadowSize, 1)));
+  glUniform1i(glGetUniformLocation(meshProg, "uSoftShadows"), softShadows ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glUniform1i(glGetUniformLocation(meshProg, "uShadow"), 0);
+  const GLint texLoc = glGetUniformLocation(meshProg, "uTex");
+  batches.drawOpaque(texLoc, stats);
+
+  // The sky goes behind the opaque shapes, so only the pixels they left uncovered pay for it.
+  if (v.clearColor && v.drawSky) {
+    glUseProgram(skyProg);
+    setMat4(skyProg, "uInvViewProj", glm::inverse(viewProj));
+    setVec3(skyProg, "uSunDir", light.towardsSun);
+    setVec3(skyProg, "uSky", glm::vec3(rs.skyColor));
+    setVec3(skyProg, "uHorizon", glm::vec3(rs.horizonColor));
+    setVec3(skyProg, "uGround", glm::vec3(rs.groundColor));
+    setVec3(skyProg, "uSunColor", light.sunColor);
+    glUniform1f(glGetUniformLocation(skyProg, "uTime"), light.seconds);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    ++stats.triangles;
+  }
+  glUseProgram(meshProg);
+  batches.drawTransparent(texLoc, stats);
+  drawSprites(v, viewProj, light, stats);
+}
+
+// Sprites face the camera: their corners run along its right and up axes.
+void GlRenderer::Impl::drawSprites(const View& v, const glm::mat4& viewProj, const Lighting& light,
+                                   RenderStats& stats) {
+  if (spriteUpload.empty()) return;
+  useLighting(spriteProg, v, viewProj, light);
+  setVec3(spriteProg, "uRight", v.right);
+  setVec3(spriteProg, "uUp", v.up);
+  glBindVertexArray(spriteVao);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteUpload.size() * sizeof(SpriteInstance)),
+               spriteUpload.data(), GL_STREAM_DRAW);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  GLint spriteLoc = glGetUniformLocation(spriteProg, "uSprite");
+  size_t i = 0;
+  while (i < spriteIds.size()) {
+    size_t j = i;
+    while (j < spriteIds.size() && spriteIds[j] == spriteIds[i]) ++j;
+    const char* base = reinterpret_cast<const char*>(i * sizeof(SpriteInstance));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, center));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, size));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, color));
+    glUniform1i(spriteLoc, spriteIds[i]);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(j - i));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(j - i);
+    stats.triangles += 2 * static_cast<int64_t>(j - i);
+    i = j;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+bool GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds, uint64_t* kept) {
+  Impl& d = *impl_;
   const glm::vec2 full{static_cast<float>(target.width), static_cast<float>(target.height)};
   const glm::vec4 tile{static_cast<float>(target.tileX), static_cast<float>(target.tileY),
                        static_cast<float>(target.tileW), static_cast<float>(target.tileH)};
+  d.gathered.gather(scene, full);
 
   RenderSettings defaults;
-  const RenderSettings* rs = RenderSettings::of(scene);
-  if (!rs) rs = &defaults;
+  Lighting light;
+  light.rs = RenderSettings::of(scene);
+  if (!light.rs) light.rs = &defaults;
+  light.seconds = seconds;
+  const RenderSettings& rs = *light.rs;
   Light* sun = Light::sun(scene);
   glm::vec3 lightDir = sun ? glm::normalize(sun->direction()) : glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
-  glm::vec3 sunColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(1.0f, 0.96f, 0.88f);
-  bool shadows = (sun ? sun->shadows : true) && d.shadowSize > 0;
+  light.sunColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(1.0f, 0.96f, 0.88f);
+  light.towardsSun = -lightDir;
+  light.shadows = (sun ? sun->shadows : true) && d.shadowSize > 0;
 
+  // The picture is known by everything it is drawn from; a caller that kept the same one needs no other.
+  if (kept) {
+    uint64_t digest = d.gathered.digest();
+    const float air[] = {rs.skyColor.r,
+                         rs.skyColor.g,
+                         rs.skyColor.b,
+                         rs.horizonColor.r,
+                         rs.horizonColor.g,
+                         rs.horizonColor.b,
+                         rs.groundColor.r,
+                         rs.groundColor.g,
+                         rs.groundColor.b,
+                         rs.ambientColor.r,
+                         rs.ambientColor.g,
+                         rs.ambientColor.b,
+                         rs.fogStart,
+                         rs.fogEnd,
+                         rs.fog ? 1.f : 0.f,
+                         lightDir.x,
+                         lightDir.y,
+                         lightDir.z,
+                         light.sunColor.r,
+                         light.sunColor.g,
+                         light.sunColor.b,
+                         light.shadows ? 1.f : 0.f,
+                         float(d.shadowSize),
+                         d.softShadows ? 1.f : 0.f,
+                         full.x,
+                         full.y,
+                         tile.x,
+                         tile.y,
+                         tile.z,
+                         tile.w};
+    digest = digestBytes(digest, air, sizeof air) | 1u;  // never 0, which keeps nothing
+    if (digest == *kept) {
+      stats_ = {};
+      stats_.kept = true;
+      return false;
+    }
+    *kept = digest;
+  }
+
+  stats_ = {};
+  GLint boundFbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFbo);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -514,48 +389,25 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // The shadow map follows the main camera (else the first one), the same for every tile of a picture.
-  d.makeViews(scene, full);
+  const std::vector<View>& views = d.gathered.views();
   const View* focusView = nullptr;
-  for (const View& v : d.views)
+  for (const View& v : views)
     if (v.main) focusView = &v;
-  if (!focusView && !d.views.empty()) focusView = &d.views.front();
-  glm::mat4 lightViewProj(1.0f);
+  if (!focusView && !views.empty()) focusView = &views.front();
   if (target.keepShadowMap) {
-    lightViewProj = d.lastLightViewProj;
-    shadows = d.lastShadows;
-  } else if (shadows && focusView) {
-    glm::vec3 focus = focusView->eye + focusView->forward * (kShadowHalfExtent * 0.5f);
-    glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAtLH(focus - lightDir * 300.0f, focus, up);
-    // Snap to whole shadow texels so the edges do not crawl as the camera moves.
-    float texel = 2.0f * kShadowHalfExtent / static_cast<float>(d.shadowSize);
-    glm::vec4 o = view * glm::vec4(focus, 1.0f);
-    glm::vec2 snap = glm::vec2(o) - glm::floor(glm::vec2(o) / texel) * texel;
-    view = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * view;
-    lightViewProj =
-        glm::orthoLH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 700.0f) *
-        view;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-    glViewport(0, 0, d.shadowSize, d.shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(d.depthProg);
-    setMat4(d.depthProg, "uViewProj", lightViewProj);
-    d.cull(Frustum(lightViewProj), false, nullptr);
-    d.drawBatches(-1, stats_);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFbo));
-    glViewport(0, 0, target.tileW, target.tileH);
+    light.lightViewProj = d.lastLightViewProj;
+    light.shadows = d.lastShadows;
+  } else if (light.shadows && focusView) {
+    d.drawShadowMap(*focusView, lightDir, static_cast<GLuint>(boundFbo), target, light, stats_);
   } else {
-    shadows = false;
+    light.shadows = false;
   }
-  d.lastLightViewProj = lightViewProj;
-  d.lastShadows = shadows;
+  d.lastLightViewProj = light.lightViewProj;
+  d.lastShadows = light.shadows;
 
-  glm::vec3 towardsSun = -lightDir;
+  const bool whole = target.isWhole();
   glEnable(GL_SCISSOR_TEST);
-  for (const View& v : d.views) {
+  for (const View& v : views) {
     const glm::vec4 camRect = v.rect;
     float x0 = std::max(camRect.x, tile.x), y0 = std::max(camRect.y, tile.y);
     float x1 = std::min(camRect.x + camRect.z, tile.x + tile.z), y1 = std::min(camRect.y + camRect.w, tile.y + tile.w);
@@ -564,103 +416,28 @@ void GlRenderer::render(Scene& scene, const RenderTarget& target, float seconds)
     if (x1 <= x0 || y1 <= y0) continue;
     ++stats_.cameras;
     glm::vec4 part{x0, y0, x1 - x0, y1 - y0};
-    GLint vx = static_cast<GLint>(x0 - tile.x), vy = static_cast<GLint>(y0 - tile.y);
-    glViewport(vx, vy, static_cast<GLsizei>(part.z), static_cast<GLsizei>(part.w));
-    glScissor(vx, vy, static_cast<GLsizei>(part.z), static_cast<GLsizei>(part.w));
-    glm::mat4 proj = subRectProjection(v.projection, camRect, part);
-    glm::mat4 viewProj = proj * v.view;
-    glm::vec3 eye = v.eye;
-
-    if (v.clearColor) {
-      glm::vec4 bg = v.background;
-      glClearColor(bg.r, bg.g, bg.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (v.drawSky) {
-        glUseProgram(d.skyProg);
-        setMat4(d.skyProg, "uInvViewProj", glm::inverse(viewProj));
-        setVec3(d.skyProg, "uSunDir", towardsSun);
-        setVec3(d.skyProg, "uSky", glm::vec3(rs->skyColor));
-        setVec3(d.skyProg, "uHorizon", glm::vec3(rs->horizonColor));
-        setVec3(d.skyProg, "uGround", glm::vec3(rs->groundColor));
-        setVec3(d.skyProg, "uSunColor", sunColor);
-        glUniform1f(glGetUniformLocation(d.skyProg, "uTime"), seconds);
-        glDepthMask(GL_FALSE);
-        glBindVertexArray(d.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-        ++stats_.drawCalls;
-      }
-    } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+    stats_.pixels += static_cast<int64_t>(part.z) * static_cast<int64_t>(part.w);
+    const GLint vx = static_cast<GLint>(x0 - tile.x), vy = static_cast<GLint>(y0 - tile.y);
+    const auto vw = static_cast<GLsizei>(part.z), vh = static_cast<GLsizei>(part.w);
+    glm::mat4 viewProj = subRectProjection(v.projection, camRect, part) * v.view;
+    const uint64_t digest = d.prepareView(v, viewProj, camRect, light, stats_);
+    if (whole && InsetViews::isInset(v, full)) {
+      if (d.insets.begin(v.camera, vw, vh, digest, seconds))
+        d.drawView(v, viewProj, light, stats_);
+      else
+        ++stats_.insetsKept;
+      d.insets.show(v.camera, static_cast<GLuint>(boundFbo), vx, vy, vw, vh);
+      continue;
     }
-
-    auto lighting = [&](GLuint p) {
-      glUseProgram(p);
-      setMat4(p, "uViewProj", viewProj);
-      setVec3(p, "uSunDir", towardsSun);
-      setVec3(p, "uSunColor", sunColor);
-      setVec3(p, "uAmbSky", glm::vec3(rs->ambientColor) * 1.1f);
-      setVec3(p, "uAmbGround", glm::vec3(rs->ambientColor) * 0.6f);
-      setVec3(p, "uFogColor", glm::vec3(rs->horizonColor));
-      setVec3(p, "uFog", {rs->fogStart, rs->fogEnd, rs->fog && !v.orthographic ? 1.0f : 0.0f});
-      setVec3(p, "uEye", eye);
-      glUniform1f(glGetUniformLocation(p, "uTime"), seconds);
-    };
-    lighting(d.meshProg);
-    setMat4(d.meshProg, "uLightViewProj", lightViewProj);
-    glUniform1f(glGetUniformLocation(d.meshProg, "uShadowOn"), shadows ? 1.0f : 0.0f);
-    glUniform1f(glGetUniformLocation(d.meshProg, "uTexel"), 1.0f / static_cast<float>(std::max(d.shadowSize, 1)));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-    glUniform1i(glGetUniformLocation(d.meshProg, "uShadow"), 0);
-    d.cull(Frustum(viewProj), true, &v);
-    d.drawBatches(glGetUniformLocation(d.meshProg, "uTex"), stats_);
-
-    // Sprites face the camera: their corners run along its right and up axes.
-    if (!d.sprites.empty()) {
-      std::stable_sort(d.sprites.begin(), d.sprites.end(),
-                       [](const auto& a, const auto& b) { return a.sprite < b.sprite; });
-      d.spriteUpload.clear();
-      d.spriteIds.clear();
-      for (const auto& s : d.sprites)
-        if (!s.only || seenByCamera(*s.only, v.camera)) {
-          d.spriteUpload.push_back(s.data);
-          d.spriteIds.push_back(s.sprite);
-        }
-      lighting(d.spriteProg);
-      setVec3(d.spriteProg, "uRight", v.right);
-      setVec3(d.spriteProg, "uUp", v.up);
-      glBindVertexArray(d.spriteVao);
-      glBindBuffer(GL_ARRAY_BUFFER, d.spriteVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.spriteUpload.size() * sizeof(SpriteInstance)),
-                   d.spriteUpload.data(), GL_STREAM_DRAW);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      GLint spriteLoc = glGetUniformLocation(d.spriteProg, "uSprite");
-      size_t i = 0;
-      while (i < d.spriteIds.size()) {
-        size_t j = i;
-        while (j < d.spriteIds.size() && d.spriteIds[j] == d.spriteIds[i]) ++j;
-        const char* base = reinterpret_cast<const char*>(i * sizeof(SpriteInstance));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
-                              base + offsetof(SpriteInstance, center));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, size));
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance), base + offsetof(SpriteInstance, color));
-        glUniform1i(spriteLoc, d.spriteIds[i]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(j - i));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(j - i);
-        i = j;
-      }
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-      glBindVertexArray(0);
-    }
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    d.drawView(v, viewProj, light, stats_);
   }
+  if (whole) d.insets.endFrame();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, target.tileW, target.tileH);
   glUseProgram(0);
+  return true;
 }
 
 }  // namespace hc

@@ -95,6 +95,7 @@ uniform int uTex;
 uniform highp sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uTexel;
+uniform int uSoftShadows;
 out vec4 oColor;
 
 float shadowAt(vec3 n) {
@@ -102,6 +103,8 @@ float shadowAt(vec3 n) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
+  // The cheap edge: one filtered look-up (four texels compared at once where the driver filters them).
+  if (uSoftShadows == 0) return texture(uShadow, vec3(p.xy, p.z - bias));
   float s = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x) s += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * uTexel, p.z - bias));

@@ -7,8 +7,8 @@
 namespace hc {
 
 GraphicsSettings GraphicsSettings::automatic(bool softwareRenderer) {
-  if (softwareRenderer) return {false, 1024, 0.5f};
-  return {true, 2048, 1.0f};
+  if (softwareRenderer) return {false, 1024, 0.5f, false};
+  return {true, 2048, 1.0f, true};
 }
 
 GraphicsSettings GraphicsSettings::read(const Settings& settings, bool softwareRenderer) {
@@ -26,6 +26,7 @@ GraphicsSettings GraphicsSettings::read(const Settings& settings, bool softwareR
   switch (settings.getInt(kShadowsKey)) {
     case 1:
       g.shadowMapSize = 2048;
+      g.softShadows = true;
       break;
     case 2:
       g.shadowMapSize = 1024;

@@ -21,6 +21,7 @@ struct GraphicsSettings {
   bool antiAliasing = true;
   int shadowMapSize = 2048;  // 0: no shadows
   float renderScale = 1.0f;
+  bool softShadows = true;  // the shadow's edge filtered over 3 x 3 texels, else one filtered look-up
 
   static GraphicsSettings automatic(bool softwareRenderer);
   // What the stored choices give on this renderer.

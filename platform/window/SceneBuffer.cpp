@@ -6,6 +6,7 @@ void SceneBuffer::release() {
   target_.release();
   w_ = h_ = 0;
   samples_ = -1;
+  kept_ = 0;
 }
 
 bool SceneBuffer::begin(int w, int h, int samples) {
@@ -13,6 +14,7 @@ bool SceneBuffer::begin(int w, int h, int samples) {
   if (w != w_ || h != h_ || samples != samples_) {
     // A size the driver refused is not asked for again every frame.
     if (failed_ && w == failedW_ && h == failedH_ && samples == failedSamples_) return false;
+    kept_ = 0;
     failed_ = !target_.make(w, h, samples);
     if (failed_) {
       failedW_ = w, failedH_ = h, failedSamples_ = samples;

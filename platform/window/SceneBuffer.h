@@ -5,6 +5,8 @@
 // Blits only, from single-sampled colour where sizes differ, so OpenGL ES 3.0 runs it as desktop GL does.
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 #include "platform/window/OffscreenTarget.h"
 
 namespace hc {
@@ -24,10 +26,13 @@ class SceneBuffer {
   void finish(int windowW, int windowH, GLuint into = 0);
   void release();
   int samples() const { return samples_; }
+  // The digest of the picture the buffer holds and keeps (0: none); the renderer compares and sets it.
+  uint64_t& keptPicture() { return kept_; }
 
  private:
   OffscreenTarget target_;
   int w_ = 0, h_ = 0, samples_ = -1;  // what was asked for (the target may hold fewer samples)
+  uint64_t kept_ = 0;
   bool failed_ = false;
   int failedW_ = 0, failedH_ = 0, failedSamples_ = 0;
 };

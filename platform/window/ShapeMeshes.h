@@ -19,7 +19,14 @@ struct ShapeMesh {
   std::vector<uint32_t> indices;
 };
 
+// The round shapes come in three details: 0 full (24 segments round), 1 (12), 2 (8), for shapes drawn
+// smaller and smaller on screen; boxes and planes are the same at every detail.
+constexpr int kShapeDetails = 3;
+// Where a round shape of that radius in pixels needs a detail: its outline then strays under 0.75 pixels
+// from the true curve (r (1 - cos(pi / segments)) at 12 and 8 segments).
+constexpr float kDetailPixels[kShapeDetails - 1] = {22.0f, 10.0f};
+
 // `capsuleRadiusOverHeight`: the capsule's radius divided by its height (at most 0.5, a sphere).
-ShapeMesh buildShape(Shape shape, float capsuleRadiusOverHeight = 0.25f);
+ShapeMesh buildShape(Shape shape, float capsuleRadiusOverHeight = 0.25f, int detail = 0);
 
 }  // namespace hc

@@ -62,13 +62,13 @@ void StatsOverlay::shutdown() {
   prog_ = vbo_ = vao_ = 0;
 }
 
-void StatsOverlay::record(float frameSeconds, float workSeconds, float swapSeconds, const RenderStats& stats) {
+void StatsOverlay::record(float frameSeconds, float workSeconds, float swapSeconds, const FrameStats& stats) {
   frames_[static_cast<size_t>(next_)] = frameSeconds;
   work_[static_cast<size_t>(next_)] = workSeconds;
   swap_[static_cast<size_t>(next_)] = swapSeconds;
   next_ = (next_ + 1) % kHistory;
   count_ = std::min(count_ + 1, kHistory);
-  last_ = stats;
+  if (shown_) line_ = stats.line();  // built only while the panel shows it
 }
 
 void StatsOverlay::draw(int width, int height) {
@@ -82,12 +82,12 @@ void StatsOverlay::draw(int width, int height) {
   }
   float n = static_cast<float>(std::max(count_, 1));
   float avg = sum / n;
-  char text[256];
+  char text[512];
   std::snprintf(text, sizeof text,
                 "frame %.2f ms (%.0f fps)  work %.2f ms  swap %.2f ms  worst %.2f ms\n"
-                "draw calls %d  instances %d  cameras %d",
+                "%s",
                 avg * 1000.0f, avg > 0 ? 1.0f / avg : 0.0f, work / n * 1000.0f, swap / n * 1000.0f, worst * 1000.0f,
-                last_.drawCalls, last_.instances, last_.cameras);
+                line_.c_str());
 
   const float scale = std::max(1.0f, std::round(static_cast<float>(height) / 540.0f));
   const float pad = 6.0f, y0 = 8.0f;

@@ -80,6 +80,8 @@ class UiLayer {
     loadingDone_ = done;
   }
   bool loadingShown() const { return !loading_.empty(); }
+  // Whether the last frame's interface hid the world: a full-screen advert, or a panel over the whole screen.
+  bool coversWorld() { return ads_.fullScreenUp() || layout().coversScreen(); }
 
   ConsoleOverlay& console() { return console_; }
   AdOverlay& adverts() { return ads_; }

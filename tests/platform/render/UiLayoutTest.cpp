@@ -143,5 +143,37 @@ TEST(UiLayout, DrawOrderFollowsSortOrderThenHierarchy) {
   EXPECT_EQ(layout.elements()[2].component.get()->object().name(), "B");
 }
 
+// Whether a menu hides the world: a plain full-screen panel at least half opaque with buttons over it.
+TEST(UiLayout, AMenuOverTheWholeScreenCoversTheWorld) {
+  struct Case {
+    const char* what;
+    glm::vec2 margin;  // the panel's inset from each edge, pixels at the reference size
+    float alpha;
+    bool button;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"a pause menu", {0, 0}, 0.8f, true, true},
+      {"a flash of colour with no buttons", {0, 0}, 0.8f, false, false},
+      {"a panel still fading in", {0, 0}, 0.3f, true, false},
+      {"a dialog in the middle", {-400, -200}, 0.97f, true, false},
+  };
+  for (const Case& c : cases) {
+    Ui ui;
+    RectTransform* panel = ui.element("Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, c.margin);
+    panel->object().add<Image>()->color = {0, 0, 0, c.alpha};
+    if (c.button) {
+      RectTransform* b =
+          ui.element("Resume", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}, &panel->object());
+      b->object().add<Image>();
+      b->object().add<Button>();
+    }
+    ui.w.wake(*ui.canvas);
+    UiLayout layout;
+    layout.build(ui.w.scene(), {1280, 720});
+    EXPECT_EQ(layout.coversScreen(), c.covers) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace hc

@@ -215,5 +215,74 @@ TEST_F(RendererTest, ARendererThatNamesItsCamerasIsDrawnByThemAloneAndCastsNoSha
   EXPECT_FALSE(reddish(shoot("camera-list-gone.png").at(kWidth - kWidth / 8, kHeight / 8)));
 }
 
+// What the view cannot show is left out: beyond the fog's end, or smaller than half a pixel; what it
+// can show is drawn, round shapes small on screen with fewer triangles.
+TEST_F(RendererTest, TheViewLeavesOutWhatItCannotShowAndDrawsWhatItCan) {
+  camera("Eye", {0, 2, -10}, {0, 2, 0});
+  shape("Near", Shape::Box, {0, 2, 20}, {4, 4, 4}, {0.9f, 0.1f, 0.1f, 1});
+  shape("Beyond the fog", Shape::Box, {0, 2, 700}, {40, 40, 40}, {0.9f, 0.1f, 0.1f, 1});
+  shape("A pebble far off", Shape::Sphere, {0, 0.01f, 300}, {0.02f, 0.02f, 0.02f}, {1, 1, 1, 1});
+  Picture p = shoot("culled.png");
+  EXPECT_TRUE(reddish(seen(p, {0, 2, 20})));
+  EXPECT_EQ(window->renderer().stats().culled, 2);
+
+  // A ball drawn large, then far away: the same ball in fewer triangles.
+  Object& ball = shape("Ball", Shape::Sphere, {3, 2, 0}, {3, 3, 3}, {0.2f, 0.4f, 0.9f, 1});
+  shoot("ball-near.png");
+  const int64_t near = window->renderer().stats().triangles;
+  ball.transform().setPosition({3, 2, 250});
+  shoot("ball-far.png");
+  EXPECT_LT(window->renderer().stats().triangles, near - 400);
+}
+
+// A small view (a minimap) keeps its picture while what it shows stands still, and is drawn again once
+// something in it moves; a whole picture kept by its digest is not drawn again until it changes.
+TEST_F(RendererTest, SmallViewsAndStillPicturesAreDrawnAgainOnlyWhenTheyChange) {
+  camera("Eye", {0, 5, -10}, {0, 0, 0});
+  Camera& map = camera("Map", {0, 50, 0}, {0, 0, 0.01f}, false);
+  map.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+  map.depth = 1;
+  map.orthographic = true;
+  map.orthographicSize = 10;
+  map.drawSky = false;
+  shape("Ground", Shape::Plane, {0, 0, 0}, {100, 0, 100}, {0.7f, 0.7f, 0.7f, 1});
+  Object& mark = shape("Mark", Shape::Box, {30, 1, 0}, {5, 1, 5}, {0.9f, 0.1f, 0.1f, 1});
+  mark.get<MeshRenderer>()->cameras = {map.handleAs<Camera>()};
+  const glm::ivec2 mapCentre{kWidth - kWidth / 8, kHeight / 8};
+
+  frames(2);
+  EXPECT_EQ(window->renderer().stats().insetsKept, 1) << "nothing moved: the map's picture stands";
+  mark.transform().setPosition({0, 1, 0});
+  frames(4);  // a redraw waits its turn: at most twenty a second
+  EXPECT_TRUE(reddish(shoot("map-moved.png").at(mapCentre.x, mapCentre.y)));
+
+  RenderTarget whole = RenderTarget::whole(kWidth, kHeight);
+  uint64_t kept = 0;
+  EXPECT_TRUE(window->renderer().render(world.scene(), whole, 0.0f, &kept));
+  EXPECT_FALSE(window->renderer().render(world.scene(), whole, 0.0f, &kept));
+  EXPECT_TRUE(window->renderer().stats().kept);
+  mark.transform().setPosition({1, 1, 0});
+  EXPECT_TRUE(window->renderer().render(world.scene(), whole, 0.0f, &kept));
+}
+
+// The console's `stats` line: what the last frame drew, counted.
+TEST_F(RendererTest, TheFrameStatisticsCountWhatWasDrawn) {
+  sun({50, -35, 0});
+  camera("Eye", {0, 5, -10}, {0, 0, 0});
+  shape("Ground", Shape::Plane, {0, 0, 0}, {100, 0, 100}, {0.7f, 0.7f, 0.7f, 1});
+  shape("Crate", Shape::Box, {0, 1, 0}, {2, 2, 2}, {0.6f, 0.4f, 0.2f, 1});
+  frames(2);
+  const FrameStats* s = FrameStats::of(world.engine());
+  ASSERT_NE(s, nullptr);
+  EXPECT_GE(s->drawn.casters, 2);
+  EXPECT_GE(s->drawn.triangles, 2 * 12 + 2);
+  EXPECT_GT(s->drawn.pixels, 0);
+  EXPECT_GT(s->drawn.shadowPixels, 0);
+  const std::string line = s->line();
+  EXPECT_EQ(line.rfind("draws=", 0), 0u) << line;
+  for (const char* word : {" tris=", " casters=", " pixels=", " shadow_pixels=", " cpu_ms=game:"})
+    EXPECT_NE(line.find(word), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace hc::test
