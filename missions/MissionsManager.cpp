@@ -1,5 +1,7 @@
 #include "missions/MissionsManager.h"
 
+#include "economy/contract/Cash.h"
+#include "economy/contract/CashFormat.h"
 #include "missions/FailureReason.h"
 #include "missions/MissionCalls.h"
 #include "missions/contract/MissionProgress.h"
@@ -21,7 +23,10 @@ void MissionsManager::describe(TypeBuilder<MissionsManager>& t) {
       .field("isCleared", &MissionsManager::isCleared)
       .field("levelCompleted", &MissionsManager::levelCompleted)
       .field("levelFailed", &MissionsManager::levelFailed)
-      .field("reason", &MissionsManager::reason);
+      .field("reason", &MissionsManager::reason)
+      .field("reward", &MissionsManager::reward)
+      .field("replayReward", &MissionsManager::replayReward)
+      .field("rewardText", &MissionsManager::rewardText);
   t.op("Restart", &MissionsManager::Restart).op("BackToMain", &MissionsManager::BackToMain);
   // Run only when scheduled by name.
   t.op("Finish", &MissionsManager::Finish).op("Failed", &MissionsManager::Failed);
@@ -60,6 +65,12 @@ void MissionsManager::update() {
 
 void MissionsManager::Finish() {
   requestInterstitial(*this);
+  // The first win of a mission pays in full, a replay less; the scene's own key says which this is.
+  const bool replay = settings().getInt(scene().name()) == 1;
+  const float paid = replay ? replayReward : reward;
+  addCash(settings(), paid);
+  if (Text* t = rewardText.get())
+    t->text = "Reward: " + generalNumber(paid) + " cash" + (replay ? " (played before)" : "");
   if (Object* o = levelCompleted.get()) o->setActive(true);
   // Progress is kept even when the scene has no completed screen to show.
   settings().setInt(scene().name(), 1);

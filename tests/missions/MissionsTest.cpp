@@ -228,6 +228,32 @@ TEST_F(MissionsTest, NoTargetsFinishesTwoSecondsInAndAReplayStillRaisesTheChain)
   EXPECT_EQ(prefs().getInt("CurrentMission"), 3) << "one finish per scene";
 }
 
+TEST_F(MissionsTest, AWinPaysInFullTheFirstTimeAndLessOnAReplay) {
+  prefs().setFloat("TotalCash", 40);
+  const std::string scene = w.scene().name();
+  struct Case {
+    float cash;
+    const char* said;
+  };
+  const Case cases[] = {{140, "Reward: 100 cash"}, {165, "Reward: 25 cash (played before)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    Manager s = manager(1);
+    Object& words = w.object("Reward", s.completed);
+    s.m->rewardText = words.add<Text>()->handleAs<Text>();
+    w.wake(words);
+    w.step();
+    counters().targetAchieved = 1;
+    w.step(125);
+    ASSERT_TRUE(s.completed->activeSelf());
+    EXPECT_FLOAT_EQ(prefs().getFloat("TotalCash"), c.cash);
+    EXPECT_EQ(words.get<Text>()->text, c.said);
+    EXPECT_EQ(prefs().getInt(scene), 1);
+    for (Object* o : {s.completed, s.failed, &s.m->object()}) w.scene().destroy(*o);
+    w.step();
+  }
+}
+
 TEST_F(MissionsTest, ACountThatJumpsPastTheTotalNeverFinishes) {
   Manager s = manager(3);
   w.step();

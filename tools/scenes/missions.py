@@ -239,12 +239,17 @@ def result_screen(name, heading, words, color, order, why=False):
 
 
 def manager(total):
+    completed = result_screen("LevelCompleted", "MISSION COMPLETE", "Well done. The next job is waiting in the city.",
+                              (0.45, 1, 0.45, 1), 9)
+    # What the win paid, written by the manager as the screen shows.
+    player.find_child(completed, "Panel")["children"].append(
+        text("Reward", "", (0, 40), (900, 70), fs=44, color=(0.45, 1, 0.45, 1)))
     return [
         {"name": "MissionsManager", "components": [
             {"type": "MissionsManager", "totalTargets": total, "levelCompleted": "LevelCompleted",
-             "levelFailed": "LevelFailed", "reason": "LevelFailed/Reason"}]},
-        result_screen("LevelCompleted", "MISSION COMPLETE", "Well done. The next job is waiting in the city.",
-                      (0.45, 1, 0.45, 1), 9),
+             "levelFailed": "LevelFailed", "reason": "LevelFailed/Reason",
+             "rewardText": "LevelCompleted/Panel/Reward"}]},
+        completed,
         result_screen("LevelFailed", "MISSION FAILED", "Try again, or head back to the city.", (1, 0.45, 0.4, 1), 8,
                       why=True),
     ]
