@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/GameModules.h"
 #include "platform/content/ContentLoader.h"
@@ -99,23 +100,32 @@ class ForbiddenWater : public ::testing::Test {
   }
   ~ForbiddenWater() override { std::filesystem::remove_all(dir); }
 
-  void writeScene(const std::string& name, const std::string& faller, const std::string& tag) {
+  void writeScene(const std::string& name, const std::string& faller, const std::string& tag, bool warns = false) {
+    const std::string warning = warns ? R"(, "message": "Warning")" : "";
     std::ofstream(dir / "scenes" / (name + ".json")) << R"({"objects": [
+      {"name": "Warning", "components": []},
       {"name": "Water", "tag": "Water", "position": [0, -1, 0], "components": [
-        {"type": "BoxCollider", "size": [10, 2, 10], "isTrigger": true}, {"type": "WaterCollider"}]},
+        {"type": "BoxCollider", "size": [10, 2, 10], "isTrigger": true}, {"type": "WaterCollider")" +
+                                                            warning + R"(}]},
       {"name": ")" + faller + R"(", "tag": ")" + tag + R"(", "position": [0, 3, 0], "components": [
         {"type": "RigidBody", "mass": 70, "freezeRotation": true},
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]}]})";
   }
-  // Scenes loaded after `seconds` of frames from the first load.
-  uint64_t loadsAfter(const std::string& scene, float seconds) {
+  // Scenes loaded after `seconds` of frames from the first load; `seen` is told, each frame, whether the
+  // warning shows.
+  uint64_t loadsAfter(const std::string& scene, float seconds, const std::function<void(bool)>& seen = {}) {
     Engine engine(test::TestWorld::quietConfig());
     installServices(engine);
     ContentLoader content(dir, engine.log());
     engine.setContent(&content);
     engine.loadScene(scene);
     EXPECT_EQ(engine.scenesLoaded(), 1u);
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.frame(1.0f / 60.0f);
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      engine.frame(1.0f / 60.0f);
+      if (!seen) continue;
+      Object* warning = engine.scene() ? engine.scene()->find("Warning") : nullptr;
+      seen(warning && warning->activeInHierarchy());
+    }
     return engine.scenesLoaded();
   }
 
@@ -129,6 +139,24 @@ TEST_F(ForbiddenWater, OnlyThePlayerWadingInReloadsTheScene) {
   // reload.
   EXPECT_GE(loadsAfter("Quay", 1.0f), 2u);
   EXPECT_EQ(loadsAfter("Dock", 3.0f), 1u);
+}
+
+TEST_F(ForbiddenWater, AFallIsToldForAMomentBeforeTheRestart) {
+  writeScene("Pier", "Player", "Player", true);
+  int framesShown = 0;
+  bool shownAtStart = false;
+  int frame = 0;
+  // The player falls in after about 0.6 s: the warning shows for two seconds, then the scene starts again
+  // with it hidden.
+  EXPECT_EQ(loadsAfter("Pier", 2.4f,
+                       [&](bool on) {
+                         if (frame++ < 20) shownAtStart = shownAtStart || on;
+                         framesShown += on ? 1 : 0;
+                       }),
+            1u);
+  EXPECT_FALSE(shownAtStart);
+  EXPECT_GT(framesShown, 60);
+  EXPECT_GE(loadsAfter("Pier", 3.0f), 2u);
 }
 
 }  // namespace

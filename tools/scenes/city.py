@@ -264,6 +264,50 @@ def lamp(at):
 
 # ----------------------------------------------------------------------------------------------- harbour
 
+def harbour_warning():
+    full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+            "sizeDelta": [0, 0], "pivot": [0.5, 0.5]}
+    return {"name": "HarbourWarning", "active": False, "components": [{"type": "Canvas", "sortOrder": 12}, full],
+            "children": [
+        {"name": "Shade", "components": [dict(full), {"type": "Image", "color": [0.02, 0.08, 0.16, 0.55]}]},
+        {"name": "Words", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+             "sizeDelta": [1400, 140], "pivot": [0.5, 0.5]},
+            {"type": "Text", "text": "You fell into the harbour", "fontSize": 84, "color": [1, 1, 1, 1]}]}]}
+
+
+def rails(name, x0, z0, x1, z1, gaps=()):
+    """A waist-high rail along a line at the water's edge (along x or along z), left open at `gaps` (pairs of
+    the running coordinate): solid to the player, under the line of a shot across it."""
+    objs = []
+    along_x = z0 == z1
+    a, b = sorted((x0, x1) if along_x else (z0, z1))
+    cuts = sorted(gaps)
+    spans, start = [], a
+    for g0, g1 in cuts:
+        if g0 > start:
+            spans.append((start, g0))
+        start = max(start, g1)
+    if b > start:
+        spans.append((start, b))
+    for s0, s1 in spans:
+        mid, length = (s0 + s1) / 2, s1 - s0
+        at = (mid, 0, z0) if along_x else (x0, 0, mid)
+        size = (length, 0.9, 0.25) if along_x else (0.25, 0.9, length)
+        objs.append(obj(name, at, [
+            {"type": "BoxCollider", "size": list(size), "center": [0, 0.45, 0]},
+            mesh(BOX, (size[0], 0.08, size[2]), (0.85, 0.7, 0.15, 1), (0, 0.88, 0)),
+            mesh(BOX, (size[0] if along_x else 0.12, 0.06, size[2] if along_x else 0.12), (0.85, 0.7, 0.15, 1),
+                 (0, 0.45, 0))]))
+        # Posts every few metres.
+        n = max(1, int(length // 3))
+        for k in range(n + 1):
+            p = s0 + k * length / n
+            pos = (p, 0, z0) if along_x else (x0, 0, p)
+            objs.append(obj(name + "Post", pos, [mesh(BOX, (0.12, 0.9, 0.12), (0.85, 0.7, 0.15, 1), (0, 0.45, 0))]))
+    return objs
+
+
 def harbour(rnd, grid=None):
     AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
     width = EAST - WEST + 120
@@ -273,15 +317,24 @@ def harbour(rnd, grid=None):
         # The harbour floor, well below the surface: what sinks comes to rest on it.
         obj("Seabed", (0, -8, QUAY - 80), [{"type": "PlaneCollider", "size": [width, 160]}]),
         obj("HarbourWater", (0, -2.2, QUAY - 80), [{"type": "BoxCollider", "size": [width, 2, 160], "isTrigger": True},
-                                                   {"type": "WaterCollider"}], tag="Water"),
+                                                   {"type": "WaterCollider", "message": "HarbourWarning"}], tag="Water"),
+        # What a player who falls in is told, for the moment before the scene starts again.
+        harbour_warning(),
         # The quay's face and its edge stones.
         obj("QuayWall", (0, -3, QUAY - 0.5), [mesh(BOX, (EAST - WEST, 3, 1), (0.45, 0.43, 0.4, 1), (0, 1.5, 0), "brick")]),
         obj("QuayEdge", (0, 0, QUAY + 0.4), [mesh(BOX, (EAST - WEST, 0.25, 0.8), (0.75, 0.72, 0.65, 1), (0, 0.125, 0))]),
     ]
-    # Two wooden piers out over the water.
-    for px in (-90, 70):
+    # Two wooden piers out over the water, railed along their sides and ends; the quay's edge is railed
+    # too, open where the piers meet it and at the slipway's head (the avenue x = 0).
+    piers = (-90, 70)
+    slipway = [(-4.5, 4.5)] if grid is None else []  # the city's own harbour has one (harbour.py)
+    objs += rails("QuayRail", WEST, QUAY + 0.15, EAST, QUAY + 0.15, [(px - 4, px + 4) for px in piers] + slipway)
+    for px in piers:
         objs.append(obj("Pier", (px, 0, QUAY - 20), [mesh(BOX, (8, 0.4, 40), (0.45, 0.32, 0.2, 1), (0, -0.2, 0)),
                                                       {"type": "BoxCollider", "size": [8, 0.4, 40], "center": [0, -0.2, 0]}]))
+        objs += rails("PierRail", px - 3.85, QUAY, px - 3.85, QUAY - 40)
+        objs += rails("PierRail", px + 3.85, QUAY, px + 3.85, QUAY - 40)
+        objs += rails("PierRail", px - 4, QUAY - 39.85, px + 4, QUAY - 39.85)
         for k in range(5):
             for sx in (-3.6, 3.6):
                 objs.append(obj("Post", (px + sx, -2.5, QUAY - 4 - k * 8), [mesh(CYLINDER, (0.4, 2.6, 0.4), (0.3, 0.22, 0.15, 1), (0, 1.3, 0))]))

@@ -183,8 +183,16 @@ def timed_hostage():
 
 
 def boatsman():
-    return rigs.character(name="Boatsman", tag="Enemy", components=body() + [{"type": "Boatsman"}],
-                          shirt=(0.15, 0.2, 0.45, 1), trousers=(0.1, 0.1, 0.15, 1))
+    """A boatsman on his deck: he turns to a player who comes along the pier and shoots at him from there
+    (he never walks: there is nowhere on a boat to go)."""
+    hand = "Body/RightArm/RightHand"
+    fight = {"type": "SetDes", "maxRange": 13, "minRange": 12, "haveGun": True, "punch": "Boatsman/" + hand + "/Fist"}
+    b = rigs.character(name="Boatsman", tag="Enemy", components=body() + [{"type": "Boatsman"}, fight],
+                       shirt=(0.15, 0.2, 0.45, 1), trousers=(0.1, 0.1, 0.15, 1))
+    add_to(b, hand, fist())
+    add_to(b, hand + "/WeaponSocket",
+           {"name": "Pistol", "components": [mesh(BOX, (0.06, 0.13, 0.26), (0, 0.03, 0.1), (0.16, 0.17, 0.19, 1))]})
+    return b
 
 
 def running_man():
