@@ -3,7 +3,6 @@
 #include "missions/contract/MissionStatics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -89,27 +88,10 @@ void DestroyNKill::dropParts(const std::vector<ObjectHandle>& parts) {
   }
 }
 
-void DestroyNKill::hit(float damage, glm::vec3 sparkAt) {
-  if (life <= 0.0f) return;
-  life -= damage;
-  engine().spawn("Spark", sparkAt);
-}
+void DestroyNKill::onTriggerEnter(const Contact& c) { damage_.enter(*this, life, c); }
 
-void DestroyNKill::onTriggerEnter(const Contact& c) {
-  bool isCar = false;
-  Object* by = carHitter(c, object(), isCar);
-  if (!by || !touches_.begins(*by)) return;
-  hit(isCar ? kRamDamage : kPunchDamage, transform().position() + glm::vec3(0, kSparkHeight, 0));
-}
+void DestroyNKill::onTriggerExit(const Contact& c) { damage_.exit(*this, c); }
 
-void DestroyNKill::onTriggerExit(const Contact& c) {
-  bool isCar = false;
-  if (Object* by = carHitter(c, object(), isCar)) touches_.ends(*by);
-}
-
-void DestroyNKill::ApplyDamageCar(glm::vec3 point) {
-  log().info(vec3Text(point));
-  hit(kShotDamage, point);
-}
+void DestroyNKill::ApplyDamageCar(glm::vec3 point) { damage_.shot(*this, life, point); }
 
 }  // namespace hc

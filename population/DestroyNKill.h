@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "population/CarTouches.h"
+#include "population/CarDamage.h"
 
 namespace hc {
 
@@ -27,10 +27,6 @@ class DestroyNKill : public Component {
   bool l1 = false;  // smoking
   bool l2 = false;  // burning
 
-  static constexpr float kPunchDamage = 25.0f;
-  static constexpr float kRamDamage = 50.0f;
-  static constexpr float kShotDamage = 100.0f;
-  static constexpr float kSparkHeight = 1.4f;
   static constexpr float kSmokeBelow = 400.0f;
   static constexpr float kFlameBelow = 250.0f;
   static constexpr float kBlastImpulse = 10.0f;
@@ -40,16 +36,15 @@ class DestroyNKill : public Component {
   void update() override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
-  void onDisable() override { touches_.clear(); }
+  void onDisable() override { damage_.clear(); }
   void ApplyDamageCar(glm::vec3 point);
 
   static void describe(TypeBuilder<DestroyNKill>& t);
 
  private:
-  void hit(float damage, glm::vec3 sparkAt);
   void blowUp();
   void dropParts(const std::vector<ObjectHandle>& parts);
-  Touches touches_;
+  CarDamage damage_{kDestroyNKillDamage};
 };
 
 }  // namespace hc

@@ -3,7 +3,6 @@
 #include "missions/contract/MissionStatics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Widgets.h"
@@ -36,27 +35,10 @@ void EnemyCar::wreck() {
   engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
 }
 
-void EnemyCar::hit(float damage, glm::vec3 sparkAt) {
-  if (life <= 0.0f) return;
-  life -= damage;
-  engine().spawn("Spark", sparkAt);
-}
+void EnemyCar::onTriggerEnter(const Contact& c) { damage_.enter(*this, life, c); }
 
-void EnemyCar::onTriggerEnter(const Contact& c) {
-  bool isCar = false;
-  Object* by = carHitter(c, object(), isCar);
-  if (!by || !touches_.begins(*by)) return;
-  hit(isCar ? kRamDamage : kPunchDamage, transform().position() + glm::vec3(0, kSparkHeight, 0));
-}
+void EnemyCar::onTriggerExit(const Contact& c) { damage_.exit(*this, c); }
 
-void EnemyCar::onTriggerExit(const Contact& c) {
-  bool isCar = false;
-  if (Object* by = carHitter(c, object(), isCar)) touches_.ends(*by);
-}
-
-void EnemyCar::ApplyDamageCar(glm::vec3 point) {
-  log().info(vec3Text(point));
-  hit(kShotDamage, point);
-}
+void EnemyCar::ApplyDamageCar(glm::vec3 point) { damage_.shot(*this, life, point); }
 
 }  // namespace hc

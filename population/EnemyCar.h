@@ -3,7 +3,7 @@
 // into flame, stops dead and counts one mission target. The wreck stays where it stopped; its mark on the
 // minimap (`mark`, may be none) goes out.
 #include "platform/core/Component.h"
-#include "population/CarTouches.h"
+#include "population/CarDamage.h"
 
 namespace hc {
 
@@ -19,24 +19,18 @@ class EnemyCar : public Component {
   Handle<AudioSource> a;
   ObjectHandle mark;  // shown while the car is still to be wrecked
 
-  static constexpr float kPunchDamage = 25.0f;
-  static constexpr float kRamDamage = 50.0f;
-  static constexpr float kShotDamage = 30.0f;
-  static constexpr float kSparkHeight = 1.4f;
-
   void start() override;
   void update() override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
-  void onDisable() override { touches_.clear(); }
+  void onDisable() override { damage_.clear(); }
   void ApplyDamageCar(glm::vec3 point);
 
   static void describe(TypeBuilder<EnemyCar>& t);
 
  private:
-  void hit(float damage, glm::vec3 sparkAt);
   void wreck();
-  Touches touches_;
+  CarDamage damage_{kEnemyCarDamage};
 };
 
 }  // namespace hc
