@@ -1,16 +1,8 @@
 #include "jobs/Ambulance.h"
 
-#include "economy/contract/Cash.h"
 #include "jobs/Hospital.h"
-#include "jobs/JobTags.h"
-#include "platform/animation/Animator.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/ContactSide.h"
-#include "platform/physics/RigidBody.h"
 
 namespace hc {
 
@@ -42,42 +34,27 @@ Routine Ambulance::nextPatientLater() {
   if (Hospital* h = hos.get()) h->GeneratePatients();
 }
 
-void Ambulance::fixedUpdate() { approach_.sample(object().get<RigidBody>()); }
+namespace {
 
-void Ambulance::onCollisionEnter(const Contact& c) {
-  // A fare already aboard is out of reach: a car of several solid colliders meets them more than once.
-  if (Object* p = taggedSide(c, "Patient"); p && p->activeInHierarchy()) pickUp(*p);
-}
+// The ambulance has no steps of its own in the ride: every drop-off calls the next patient.
+void nextPatient(Component& car) { static_cast<Ambulance&>(car).delay(); }
 
-void Ambulance::pickUp(Object& p) {
-  if (approach_.at(object().get<RigidBody>()) > kSafePickupSpeed)
-    if (Object* over = gameoverCanvas.get()) over->setActive(true);
-  if (Animator* a = hosAnim.get()) a->Play("SeatedAmb");
-  patient = p.handle();
-  p.transform().setParent(&object());
-  p.setActive(false);
-}
+const jobs::FareJob kAmbulanceJob{.fareTag = "Patient",
+                                  .zoneTag = "Hospital",
+                                  .fare = Ambulance::kFare,
+                                  .safePickupSpeed = Ambulance::kSafePickupSpeed,
+                                  .boards = nullptr,
+                                  .setDown = nullptr,
+                                  .afterDropOff = nextPatient};
 
-void Ambulance::onTriggerEnter(const Contact& c) {
-  if (Object* zone = taggedSide(c, "Hospital"); zone && zones_.begins(*zone)) dropOff();
-}
+}  // namespace
 
-void Ambulance::onTriggerExit(const Contact& c) {
-  if (Object* zone = taggedSide(c, "Hospital")) zones_.ends(*zone);
-}
+void Ambulance::fixedUpdate() { ride_.sample(*this); }
 
-void Ambulance::dropOff() {
-  if (Object* p = patient.get()) {
-    if (Animator* a = hosAnim.get()) a->Play("Earned");
-    addCash(settings(), kFare);
-    log().info("Earned");
-    p->transform().setParent(nullptr);
-    if (Object* exit = patientExitPos.get()) p->transform().setPosition(exit->transform().position());
-    p->setActive(true);
-    if (auto* agent = p->get<NavMeshAgent>()) agent->setEnabled(false);
-    p->transform().setRotation(glm::quat(1, 0, 0, 0));
-  }
-  delay();
-}
+void Ambulance::onCollisionEnter(const Contact& c) { ride_.collided(*this, kAmbulanceJob, seat(), c); }
+
+void Ambulance::onTriggerEnter(const Contact& c) { ride_.entered(*this, kAmbulanceJob, seat(), c); }
+
+void Ambulance::onTriggerExit(const Contact& c) { ride_.left(kAmbulanceJob, c); }
 
 }  // namespace hc

@@ -2,10 +2,9 @@
 // The ambulance: the taxi's twin with one fixed destination. It picks up a patient it touches (faster than
 // 5 units/s brings up the game-over screen), and driving into the hospital's drop zone pays 20 and calls the
 // next patient two seconds later.
-#include "jobs/ApproachSpeed.h"
+#include "jobs/FareRide.h"
 #include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
-#include "platform/physics/Touches.h"
 
 namespace hc {
 
@@ -32,17 +31,15 @@ class Ambulance : public JobCar {
   void onCollisionEnter(const Contact& c) override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
-  void onDisable() override { zones_.clear(); }
+  void onDisable() override { ride_.clear(); }
 
   static void describe(TypeBuilder<Ambulance>& t);
 
  private:
   Routine nextPatientLater();
   void findHospital();
-  void pickUp(Object& p);
-  void dropOff();
-  Touches zones_;  // the drop zones the car is in (one visit from its first contact to its last)
-  jobs::ApproachSpeed approach_;
+  jobs::FareSeat seat() { return {patient, patientExitPos, hosAnim, gameoverCanvas}; }
+  jobs::FareRide ride_;
 };
 
 }  // namespace hc

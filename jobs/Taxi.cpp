@@ -1,19 +1,12 @@
 #include "jobs/Taxi.h"
 
-#include "economy/contract/Cash.h"
-#include "jobs/JobTags.h"
 #include "jobs/PickNDrop.h"
 #include "jobs/TaxiManager.h"
 #include "missions/contract/MissionStatics.h"
-#include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/Settings.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/ContactSide.h"
-#include "platform/physics/RigidBody.h"
 
 namespace hc {
 
@@ -34,48 +27,45 @@ Routine Taxi::nextPassengerLater() {
   if (TaxiManager* m = tm.get()) m->GeneratePassangers();
 }
 
-void Taxi::fixedUpdate() { approach_.sample(object().get<RigidBody>()); }
+namespace {
 
-void Taxi::onCollisionEnter(const Contact& c) {
-  // A fare already aboard is out of reach: a car of several solid colliders meets them more than once.
-  if (Object* p = taggedSide(c, "Passenger"); p && p->activeInHierarchy()) pickUp(*p);
+// The taxi's own steps of the ride: it lights a destination as a passenger boards, and the passenger set
+// down stands idle; a free ride calls the next passenger, a story mission's ride (PickNDrop) counts a target.
+void taxiBoards(Component& car, Object& p) {
+  car.log().info(p.name());
+  if (TaxiManager* m = static_cast<Taxi&>(car).tm.get()) m->GenerateDest();
+}
+void passengerSetDown(Object& p) {
+  if (auto* clips = p.get<ClipPlayer>()) clips->Play("idle");
 }
 
-void Taxi::pickUp(Object& p) {
-  log().info(p.name());
-  if (approach_.at(object().get<RigidBody>()) > kSafePickupSpeed)
-    if (Object* over = gameoverCanvas.get()) over->setActive(true);
-  if (TaxiManager* m = tm.get()) m->GenerateDest();
-  if (Animator* a = tmAnim.get()) a->Play("SeatedAmb");
-  passanger = p.handle();
-  p.transform().setParent(&object());
-  p.setActive(false);
-}
+void nextPassenger(Component& car) { static_cast<Taxi&>(car).delay(); }
+void countTarget(Component& car) { car.engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f; }
 
-void Taxi::onTriggerEnter(const Contact& c) {
-  if (Object* zone = taggedSide(c, "Dest"); zone && zones_.begins(*zone)) dropOff();
-}
+const jobs::FareJob kTaxiJob{.fareTag = "Passenger",
+                             .zoneTag = "Dest",
+                             .fare = Taxi::kFare,
+                             .safePickupSpeed = Taxi::kSafePickupSpeed,
+                             .boards = taxiBoards,
+                             .setDown = passengerSetDown,
+                             .afterDropOff = nextPassenger};
+// A story mission's taxi rides the same, and counts a target where the free ride calls the next passenger.
+const jobs::FareJob kPickNDropJob = [] {
+  jobs::FareJob j = kTaxiJob;
+  j.afterDropOff = countTarget;
+  return j;
+}();
 
-void Taxi::onTriggerExit(const Contact& c) {
-  if (Object* zone = taggedSide(c, "Dest")) zones_.ends(*zone);
-}
+}  // namespace
 
-void Taxi::dropOff() {
-  if (Object* p = passanger.get()) {
-    if (Animator* a = tmAnim.get()) a->Play("Earned");
-    addCash(settings(), kFare);
-    log().info("Earned");
-    p->transform().setParent(nullptr);
-    if (Object* exit = passangerExitPos.get()) p->transform().setPosition(exit->transform().position());
-    p->setActive(true);
-    if (auto* agent = p->get<NavMeshAgent>()) agent->setEnabled(false);
-    if (auto* clips = p->get<ClipPlayer>()) clips->Play("idle");
-    p->transform().setRotation(glm::quat(1, 0, 0, 0));
-  }
-  if (object().get<PickNDrop>())
-    engine().statics<MissionsManagerStatics>().targetAchieved += 1.0f;
-  else
-    delay();
-}
+const jobs::FareJob& Taxi::job() const { return object().get<PickNDrop>() ? kPickNDropJob : kTaxiJob; }
+
+void Taxi::fixedUpdate() { ride_.sample(*this); }
+
+void Taxi::onCollisionEnter(const Contact& c) { ride_.collided(*this, job(), seat(), c); }
+
+void Taxi::onTriggerEnter(const Contact& c) { ride_.entered(*this, job(), seat(), c); }
+
+void Taxi::onTriggerExit(const Contact& c) { ride_.left(job(), c); }
 
 }  // namespace hc

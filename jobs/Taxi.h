@@ -3,10 +3,9 @@
 // lit destination. Picking a passenger up faster than 5 units/s brings up the game-over screen. With a
 // `PickNDrop` beside it (story missions) each drop-off counts one mission target instead of calling the
 // next passenger.
-#include "jobs/ApproachSpeed.h"
+#include "jobs/FareRide.h"
 #include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
-#include "platform/physics/Touches.h"
 
 namespace hc {
 
@@ -32,16 +31,15 @@ class Taxi : public JobCar {
   void onCollisionEnter(const Contact& c) override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerExit(const Contact& c) override;
-  void onDisable() override { zones_.clear(); }
+  void onDisable() override { ride_.clear(); }
 
   static void describe(TypeBuilder<Taxi>& t);
 
  private:
   Routine nextPassengerLater();
-  void pickUp(Object& p);
-  void dropOff();
-  Touches zones_;  // the drop zones the car is in (one visit from its first contact to its last)
-  jobs::ApproachSpeed approach_;
+  const jobs::FareJob& job() const;
+  jobs::FareSeat seat() { return {passanger, passangerExitPos, tmAnim, gameoverCanvas}; }
+  jobs::FareRide ride_;
 };
 
 }  // namespace hc
