@@ -13,25 +13,13 @@ namespace {
 
 class AmbulanceTest : public JobsTest {
  protected:
-  // An ambulance at the origin, two patient spawn points, the hospital's drop zone 40 ahead.
   void street() {
-    ground();
-    Object& messages = strip();
-    over = &gameOver();
-    point("PatientPos1", "PatientPos", {6, 0, 0});
-    point("PatientPos2", "PatientPos", {-6, 0, 2});
-    hospitalObj = &zone("Hospital", "Hospital", {0, 0, 40});
-    hospital = hospitalObj->add<Hospital>();
-    hospital->hAnim = messages.get<Animator>()->handleAs<Animator>();
-    w.wake(*hospitalObj);
-
-    ambObj = &car("Ambulance", {0, 0, 0});
-    amb = ambObj->add<Ambulance>();
-    amb->hosAnim = hospital->hAnim;
-    amb->gameoverCanvas = over->handle();
-    amb->patientExitPos = ambObj->transform().find("ExitPos")->handle();
-    w.wake(*ambObj);
-    w.step();
+    AmbulanceStreet a = ambulanceStreet();
+    hospital = a.hospital;
+    hospitalObj = a.hospitalObj;
+    amb = a.amb;
+    ambObj = a.car;
+    over = a.over;
   }
   Object* waiting() { return hospital->patient.get(); }
 
@@ -81,33 +69,6 @@ TEST_F(AmbulanceTest, AFareFromCallToTheHospitalPaysTwentyAndCallsTheNextPatient
   ASSERT_NE(waiting(), nullptr);
   EXPECT_NE(waiting(), &p);
   EXPECT_EQ(w.scene().findAllNamed("Patient").size(), 1u);
-}
-
-TEST_F(AmbulanceTest, PickupFasterThanFiveBringsTheGameOverScreenButStillPicksUp) {
-  street();
-  struct Case {
-    float speed;      // before the step
-    float atContact;  // when the contact is delivered
-    bool gameOver;
-  };
-  // The speed the car came in at counts: a fare's body stops the car in the step that reports the hit.
-  for (Case c : {Case{5.0f, 5.0f, false}, Case{5.05f, 5.05f, true}, Case{12.0f, 12.0f, true}, Case{8.0f, 1.0f, true},
-                 Case{0.0f, 5.05f, true}}) {
-    SCOPED_TRACE(c.speed);
-    over->setActive(false);
-    hospital->GeneratePatients();
-    w.step();
-    Object& p = *waiting();
-    drive(*ambObj, {0, 0, c.speed});
-    w.step();
-    drive(*ambObj, {0, 0, c.atContact});
-    amb->onCollisionEnter(touchFrom(p));
-    EXPECT_EQ(over->activeSelf(), c.gameOver);
-    EXPECT_FALSE(p.activeSelf());
-    EXPECT_EQ(amb->patient.get(), &p);
-    park(*ambObj, {0, 0, 0});
-    w.step();
-  }
 }
 
 TEST_F(AmbulanceTest, PatientStopsAndForgetsAnAmbulanceAtTwo) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "jobs/Ambulance.h"
+#include "jobs/Destination.h"
 #include "jobs/Hospital.h"
 #include "jobs/Passanger.h"
 #include "jobs/Patient.h"
+#include "jobs/PickNDrop.h"
 #include "jobs/Taxi.h"
 #include "jobs/TaxiManager.h"
 #include "missions/contract/MissionStatics.h"
@@ -120,6 +122,71 @@ class JobsTest : public ::testing::Test {
     return c;
   }
   static std::string state(Object& o) { return o.get<Animator>()->currentState(); }
+
+  // A taxi at the origin, one pick-up point 6 units to its right, one destination 40 ahead (inactive).
+  struct TaxiStreet {
+    TaxiManager* tm;
+    Taxi* taxi;
+    Object* car;
+    Object* dest;
+    Object* over;
+  };
+  TaxiStreet taxiStreet(bool pickNDrop = false) {
+    ground();
+    Object& messages = strip();
+    TaxiStreet t{};
+    t.over = &gameOver();
+    Object& m = w.object("TaxiManager");
+    t.tm = m.add<TaxiManager>();
+    t.tm->hAnim = messages.get<Animator>()->handleAs<Animator>();
+    t.tm->pPos = {point("Kerb", "Untagged", {6, 0, 0}).handle()};
+    t.dest = &zone("Dest1", "Dest", {0, 0, 40}, false);
+    t.dest->add<Destination>();
+    w.wake(*t.dest);
+    t.tm->pDes = {t.dest->handle()};
+    w.wake(m);
+
+    t.car = &car("Taxi", {0, 0, 0});
+    t.taxi = t.car->add<Taxi>();
+    t.taxi->tm = t.tm->handleAs<TaxiManager>();
+    t.taxi->tmAnim = t.tm->hAnim;
+    t.taxi->gameoverCanvas = t.over->handle();
+    t.taxi->passangerExitPos = t.car->transform().find("ExitPos")->handle();
+    if (pickNDrop) t.car->add<PickNDrop>();
+    w.wake(*t.car);
+    w.step();
+    return t;
+  }
+
+  // An ambulance at the origin, two patient spawn points, the hospital's drop zone 40 ahead.
+  struct AmbulanceStreet {
+    Hospital* hospital;
+    Object* hospitalObj;
+    Ambulance* amb;
+    Object* car;
+    Object* over;
+  };
+  AmbulanceStreet ambulanceStreet() {
+    ground();
+    Object& messages = strip();
+    AmbulanceStreet a{};
+    a.over = &gameOver();
+    point("PatientPos1", "PatientPos", {6, 0, 0});
+    point("PatientPos2", "PatientPos", {-6, 0, 2});
+    a.hospitalObj = &zone("Hospital", "Hospital", {0, 0, 40});
+    a.hospital = a.hospitalObj->add<Hospital>();
+    a.hospital->hAnim = messages.get<Animator>()->handleAs<Animator>();
+    w.wake(*a.hospitalObj);
+
+    a.car = &car("Ambulance", {0, 0, 0});
+    a.amb = a.car->add<Ambulance>();
+    a.amb->hosAnim = a.hospital->hAnim;
+    a.amb->gameoverCanvas = a.over->handle();
+    a.amb->patientExitPos = a.car->transform().find("ExitPos")->handle();
+    w.wake(*a.car);
+    w.step();
+    return a;
+  }
 
   TestWorld w;
   StreetContent content;

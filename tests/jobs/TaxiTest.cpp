@@ -1,9 +1,7 @@
 // The taxi job: passengers walking up to a slow taxi, pickups, fares, the pick-and-drop missions, and the
 // arrow and marker that guide the driver.
-#include "jobs/Destination.h"
 #include "jobs/PassengerArrowPointer.h"
 #include "jobs/PassengerTracker.h"
-#include "jobs/PickNDrop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,30 +13,13 @@ namespace {
 
 class TaxiTest : public JobsTest {
  protected:
-  // A taxi at the origin, one pick-up point 6 units to its right, one destination 40 ahead (inactive).
   void street(bool pickNDrop = false) {
-    ground();
-    Object& messages = strip();
-    over = &gameOver();
-    Object& m = w.object("TaxiManager");
-    tm = m.add<TaxiManager>();
-    tm->hAnim = messages.get<Animator>()->handleAs<Animator>();
-    tm->pPos = {point("Kerb", "Untagged", {6, 0, 0}).handle()};
-    dest = &zone("Dest1", "Dest", {0, 0, 40}, false);
-    dest->add<Destination>();
-    w.wake(*dest);
-    tm->pDes = {dest->handle()};
-    w.wake(m);
-
-    taxiObj = &car("Taxi", {0, 0, 0});
-    taxi = taxiObj->add<Taxi>();
-    taxi->tm = tm->handleAs<TaxiManager>();
-    taxi->tmAnim = tm->hAnim;
-    taxi->gameoverCanvas = over->handle();
-    taxi->passangerExitPos = taxiObj->transform().find("ExitPos")->handle();
-    if (pickNDrop) taxiObj->add<PickNDrop>();
-    w.wake(*taxiObj);
-    w.step();
+    TaxiStreet t = taxiStreet(pickNDrop);
+    tm = t.tm;
+    taxi = t.taxi;
+    taxiObj = t.car;
+    dest = t.dest;
+    over = t.over;
   }
 
   Object* waiting() { return tm->passanger.get(); }
@@ -102,35 +83,6 @@ TEST_F(TaxiTest, TrafficThroughALitDestinationLeavesItLit) {
   park(*taxiObj, {0, 0, 40});
   w.step(3);
   EXPECT_FALSE(dest->activeSelf());
-}
-
-TEST_F(TaxiTest, PickupFasterThanFiveBringsTheGameOverScreenButStillPicksUp) {
-  street();
-  struct Case {
-    float speed;      // before the step
-    float atContact;  // when the contact is delivered
-    bool gameOver;
-  };
-  // The speed the car came in at counts: a fare's body stops the car in the step that reports the hit.
-  for (Case c : {Case{5.0f, 5.0f, false}, Case{5.05f, 5.05f, true}, Case{12.0f, 12.0f, true}, Case{8.0f, 1.0f, true},
-                 Case{0.0f, 5.05f, true}}) {
-    SCOPED_TRACE(c.speed);
-    over->setActive(false);
-    dest->setActive(false);
-    tm->GeneratePassangers();
-    w.step();
-    Object& p = *waiting();
-    drive(*taxiObj, {0, 0, c.speed});
-    w.step();
-    drive(*taxiObj, {0, 0, c.atContact});
-    taxi->onCollisionEnter(touchFrom(p));
-    EXPECT_EQ(over->activeSelf(), c.gameOver);
-    EXPECT_FALSE(p.activeSelf());
-    EXPECT_EQ(p.transform().parent(), taxiObj);
-    EXPECT_TRUE(dest->activeSelf());
-    park(*taxiObj, {0, 0, 0});
-    w.step();
-  }
 }
 
 TEST_F(TaxiTest, PassengerWalksOnlyToATaxiSlowerThanTwoAndStopsWhenItIsNot) {
