@@ -1,5 +1,8 @@
 #include "missions/MissionsManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "economy/contract/Cash.h"
 #include "economy/contract/CashFormat.h"
 #include "missions/FailureReason.h"
@@ -74,7 +77,10 @@ void MissionsManager::Finish() {
   if (Object* o = levelCompleted.get()) o->setActive(true);
   // Progress is kept even when the scene has no completed screen to show.
   settings().setInt(scene().name(), 1);
-  kCurrentMission.set(settings(), kCurrentMission.get(settings()) + 1);
+  // The chain moves on by one and stops at the last index a stored int holds (a hand-edited file may hold
+  // it already): past it the count would turn negative and hide every marker.
+  const int32_t current = kCurrentMission.get(settings());
+  kCurrentMission.set(settings(), current < std::numeric_limits<int32_t>::max() ? current + 1 : current);
 }
 
 void MissionsManager::Failed() {

@@ -2,7 +2,9 @@
 // and progress, the world and side missions of the city, and the gang and boat mission screens.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -249,6 +251,20 @@ TEST_F(MissionsTest, AWinPaysInFullTheFirstTimeAndLessOnAReplay) {
     EXPECT_FLOAT_EQ(prefs().getFloat("TotalCash"), c.cash);
     EXPECT_EQ(words.get<Text>()->text, c.said);
     EXPECT_EQ(prefs().getInt(scene), 1);
+    for (Object* o : {s.completed, s.failed, &s.m->object()}) w.scene().destroy(*o);
+    w.step();
+  }
+}
+
+TEST_F(MissionsTest, AFinishAtTheLastStoredIndexStaysThere) {
+  // A hand-edited file can hold the largest int: the chain stays there rather than turning negative.
+  for (int32_t stored : {std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE(stored);
+    prefs().setInt("CurrentMission", stored);
+    Manager s = manager(0);
+    w.step(130);
+    ASSERT_TRUE(s.completed->activeSelf());
+    EXPECT_EQ(prefs().getInt("CurrentMission"), std::numeric_limits<int32_t>::max());
     for (Object* o : {s.completed, s.failed, &s.m->object()}) w.scene().destroy(*o);
     w.step();
   }
