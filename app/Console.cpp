@@ -57,6 +57,7 @@ void Console::advanceFrame() {
     frameRunner_();
   else
     engine_.frame(1.0f / 60.0f);
+  loadsFramed_ = engine_.scenesLoaded();
 }
 
 // The command table. To add a command, add its row here, in alphabetical order (so that rows added at the
@@ -198,7 +199,13 @@ std::string Console::answer(const Words& w) {
   if (words < static_cast<size_t>(k->minWords) || words > static_cast<size_t>(k->maxWords)) return usageError(k->name);
   if (engine_.held() && !passesUnderAdvert(k->name))
     if (std::string why = waitOutAdvert(); !why.empty()) return err(why);
-  return k->run(*this, w);
+  const uint64_t loads = engine_.scenesLoaded();
+  std::string a = k->run(*this, w);
+  // A command that loaded a scene outside a frame (an operation or a message that loads one) answers once
+  // the new scene has run its first frame, as load does: its starts have run before the next line.
+  if (engine_.scenesLoaded() != loads && engine_.scenesLoaded() != loadsFramed_ && !engine_.quitRequested())
+    advanceFrame();
+  return a;
 }
 
 std::string Console::doHelp(const Words& w) {

@@ -5,6 +5,7 @@
 //
 // The commands are the rows of one table (Console::commands(), in Console.cpp): name, usage, how many words
 // may follow the name, a one-line summary and the handler. Dispatch, usage errors and `help` all read it.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <span>
@@ -99,6 +100,7 @@ class Console {
   std::function<void()> frameRunner_;
   bool allOk_ = true;
   bool quit_ = false;
+  uint64_t loadsFramed_ = 0;  // scene loads the engine had made when the console last ran a frame
 };
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 
 #include "app/Console.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/Widgets.h"
 #include "tests/support/TestWorld.h"
 
 using namespace hc;
@@ -156,11 +157,18 @@ TEST(Console, CommandsThatChangeTheSceneOrMissTheirTargetAnswerSoundly) {
   ASSERT_TRUE(w.load("Title"));
   Console c(w.engine());
   // A message whose receiver loads a scene at once: the old scene goes while the message is on its way.
-  EXPECT_EQ(last(c.run("send MenuController PlayGame")), "ok");
-  EXPECT_EQ(w.scene().name(), "Main");
-  EXPECT_EQ(last(c.run("press StartCanvas/StartButton")), "ok");
-  EXPECT_EQ(last(c.run("send PauseCanvas RestartGame")), "ok");
-  EXPECT_EQ(last(c.run("press StartCanvas/StartButton")), "ok");
+  // It answers once the new scene has run its first frame, as load does, so that its start screen is up
+  // (and the game held under it) before the next line presses START: the game then plays.
+  for (const char* line :
+       {"send MenuController PlayGame", "send PauseCanvas RestartGame", "call PauseCanvas RestartGame"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(last(c.run(line)), "ok");
+    EXPECT_EQ(w.scene().name(), "Main");
+    EXPECT_EQ(last(c.run("speed")), "ok 0");
+    EXPECT_EQ(last(c.run("press StartCanvas/StartButton")), "ok");
+    EXPECT_EQ(last(c.run("speed")), "ok 1");
+    EXPECT_FALSE(w.scene().find("StartCanvas")->get<Canvas>()->shown());
+  }
 
   // Two drags in a row: the second is its own touch, seen whole in its frame.
   for (float dx : {30.0f, 30.0f, -12.0f}) {
