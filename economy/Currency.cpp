@@ -13,7 +13,7 @@ void Currency::onTriggerEnter(const Contact& c) { touched(c); }
 void Currency::onCollisionEnter(const Contact& c) { touched(c); }
 
 void Currency::touched(const Contact& c) {
-  log().info("Player");
+  log().debug("Player");  // every touch: a per-frame line while the player drives through the notes
   Object* other = c.other.get();
   if (paid_ || !other || !other->compareTag("Player")) return;
   paid_ = true;

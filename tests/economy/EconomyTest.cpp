@@ -117,6 +117,9 @@ TEST_F(CashPickupTest, AnythingElseOnlyWritesItsLineAndLeavesThePickup) {
   EXPECT_TRUE(p);
   EXPECT_EQ(cash(), 0);
   EXPECT_EQ(w.log().count("Player"), 1);
+  // A line for every touch: on the debug level with the other per-frame lines, out of the console's echo.
+  for (const LogLine& l : w.log().since(0))
+    if (l.text == "Player") EXPECT_EQ(l.level, LogLevel::Debug);
 }
 
 TEST_F(CashPickupTest, AmountsSpreadOverTheWholeRange) {
