@@ -52,6 +52,7 @@ TEST_F(AmbulanceTest, AFareFromCallToTheHospitalPaysTwentyAndCallsTheNextPatient
   EXPECT_EQ(amb->patient.get(), &p);
   EXPECT_FALSE(over->activeSelf());
   EXPECT_EQ(state(*w.scene().find("JobMessages")), "SeatedAmb");
+  p.transform().setRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0)));  // turned as it walked up
 
   toHospital();
   EXPECT_FLOAT_EQ(cash(), 20.0f);
@@ -61,6 +62,7 @@ TEST_F(AmbulanceTest, AFareFromCallToTheHospitalPaysTwentyAndCallsTheNextPatient
   EXPECT_EQ(p.transform().parent(), nullptr);
   EXPECT_NEAR(glm::distance(p.transform().position(), glm::vec3(-2.5f, 0, 40)), 0.0f, 0.3f);
   EXPECT_FALSE(p.get<NavMeshAgent>()->enabled());
+  EXPECT_TRUE(p.transform().rotation() == glm::quat(1, 0, 0, 0)) << "set down upright, facing +z";
   EXPECT_TRUE(hospitalObj->activeSelf()) << "the hospital stays";
   w.step();
   EXPECT_EQ(state(p), "Idle") << "set down, the patient stands";

@@ -480,6 +480,11 @@ TEST_F(MissionsTest, EachDeliveryCompletesItsOwnSideMissionAndItsStripLeavesByIt
     EXPECT_FALSE(shown(s));
     EXPECT_FALSE(s.target->activeSelf());
   }
+  // The zone takes the player only: a car or a passer-by through it starts nothing.
+  for (const char* tag : {"Car", "Ped"}) {
+    enter(*first.zone->get<SideMission>(), someone(tag));
+    EXPECT_FALSE(shown(first) || first.target->activeSelf()) << tag;
+  }
   Object& player = someone("Player");
   enter(*first.zone->get<SideMission>(), player);
   EXPECT_TRUE(shown(first) && first.target->activeSelf());

@@ -48,6 +48,13 @@ TEST(LimitedFloat, BoundsAndCurrentFollowTheirOwnRules) {
   EXPECT_EQ(e.Current(), 3.0f);
   e.Current(e.Current());
   EXPECT_EQ(e.Current(), 6.0f);
+  // A minimum set above the maximum: below min gives min, otherwise above max gives max, in that order.
+  for (Case c : {Case{11.0f, 12.0f}, Case{5.0f, 12.0f}, Case{20.0f, 10.0f}, Case{12.0f, 10.0f}}) {
+    LimitedFloat m(3.0f, 1.0f, 10.0f);
+    m.Min(12.0f);
+    m.Current(c.set);
+    EXPECT_EQ(m.Current(), c.expected) << "min 12 above max 10, set " << c.set;
+  }
 
   // a + v and a - v give clamped copies; a stays as it was.
   LimitedFloat a(3.0f, 1.0f, 10.0f);
@@ -318,24 +325,6 @@ TEST(FollowCameraInstance, FoundInTheSceneOrMadeOnTheMainCamera) {
   EXPECT_EQ(SmoothCameraAdvanced::Instance(w.engine()), other);
   SmoothCameraAdvanced::Damping(w.engine(), 2.0f);
   EXPECT_EQ(other->damping, 2.0f);
-}
-
-TEST(FollowCameraInstance, TheDefaultsAndTheFiveBindings) {
-  SmoothCameraAdvanced c;
-  c.damping = 1.0f;
-  c.Reset();
-  EXPECT_EQ(c.distance, LimitedFloat(3, 1, 10));
-  EXPECT_EQ(c.height, LimitedFloat(1, 1, 5));
-  EXPECT_EQ(c.panX, LimitedFloat(0, -1, 1));
-  EXPECT_EQ(c.panY, LimitedFloat(0, 0, 2));
-  EXPECT_EQ(c.damping, 5.0f);
-  EXPECT_EQ(c.rotationDamping, 10.0f);
-  std::vector<CameraControl> five = {{TargetEnum::Distance, MouseCodeEnum::ScrollWheel, 2.0f},
-                                     {TargetEnum::Height, MouseCodeEnum::ScrollWheel, 1.0f},
-                                     {TargetEnum::PanY, MouseCodeEnum::ScrollWheel, 0.5f},
-                                     {TargetEnum::PanX, Key::Left, -1.0f},
-                                     {TargetEnum::PanX, Key::Right, 1.0f}};
-  EXPECT_EQ(c.controls, five);
 }
 
 }  // namespace

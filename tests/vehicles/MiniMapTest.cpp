@@ -74,6 +74,15 @@ TEST_F(Map, FollowsThePlayerOnFootAndTheCarRigWhileDriving) {
   EXPECT_EQ(mapAt(), glm::vec3(3, 150, 4));
   EXPECT_TRUE(map->transform().rotation() == turned);
 
+  // With both (the moment of getting in or out), the player comes first.
+  rig->setActive(true);
+  player->setActive(true);
+  w.step();
+  EXPECT_EQ(mapAt(), glm::vec3(3, 150, 4));
+  EXPECT_EQ(miniMap->player.get(), player);
+  EXPECT_EQ(miniMap->playerCar.get(), rig);
+  rig->setActive(false);
+
   // With neither, the map stays where it is.
   player->setActive(false);
   w.step();
