@@ -1,5 +1,7 @@
 #include "missions/Missions.h"
 
+#include <glm/glm.hpp>
+
 #include "missions/MissionCalls.h"
 #include "missions/ObjectiveCanvas.h"
 #include "platform/core/Engine.h"
@@ -7,17 +9,21 @@
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
 #include "platform/physics/ContactSide.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hc {
 
 void Missions::describe(TypeBuilder<Missions>& t) {
-  t.field("objObj", &Missions::objObj).field("OCanvas", &Missions::OCanvas);
+  t.field("objObj", &Missions::objObj).field("OCanvas", &Missions::OCanvas).field("dimmed", &Missions::dimmed);
 }
 
 void Missions::start() {
   if (Object* screen = OCanvas.get()) screen->setActive(false);
-  // A finished mission is only told in the log.
-  if (settings().getInt(object().name()) == 1) log().info(object().name() + "1");
+  if (settings().getInt(object().name()) != 1) return;
+  log().info(object().name() + "1");
+  // Its column and ring fade toward grey.
+  for (MeshRenderer* mesh : object().getAll<MeshRenderer>())
+    mesh->color = glm::vec4(glm::mix(glm::vec3(mesh->color), glm::vec3(0.55f), 0.6f), mesh->color.a * dimmed);
 }
 
 void Missions::onTriggerEnter(const Contact& c) {

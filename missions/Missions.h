@@ -1,6 +1,7 @@
 #pragma once
 // A mission marker in the city: a trigger volume named after the mission's scene. Walking into it pauses
-// the game and opens the objective screen with the mission's objective.
+// the game and opens the objective screen with the mission's objective. A finished mission's marker is
+// dimmed: still there to play again, but no longer what calls the eye.
 #include "platform/core/Component.h"
 #include "platform/physics/Touches.h"
 
@@ -10,6 +11,7 @@ class Missions : public Component {
  public:
   ObjectHandle objObj;   // its name is the objective sentence
   ObjectHandle OCanvas;  // the objective screen (ObjectiveCanvas)
+  float dimmed = 0.35f;  // how much of its glow a finished mission's marker keeps
 
   void start() override;
   void onTriggerEnter(const Contact& c) override;

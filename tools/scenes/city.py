@@ -94,8 +94,36 @@ def blocks(grid=None):
     return out
 
 
+def open_squares():
+    """Squares of block land beside the pavements kept free of buildings, (x0, z0, x1, z1) each: any scene
+    module that defines `open_squares()` names its own (the story's markers stand in them)."""
+    import sys
+    squares = []
+    for m in list(sys.modules.values()):
+        f = getattr(m, "open_squares", None)
+        if f and m is not sys.modules[__name__] and callable(f):
+            squares += f()
+    return squares
+
+
+def clear_of(lot, squares):
+    """A building's lot set back from every square it would stand on: cut along the side that keeps most of
+    it; None when too little is left."""
+    a, b, c, e = lot
+    for x0, z0, x1, z1 in squares:
+        if c <= x0 or a >= x1 or e <= z0 or b >= z1:
+            continue
+        cuts = [(a, b, min(c, x0), e), (max(a, x1), b, c, e), (a, b, c, min(e, z0)), (a, max(b, z1), c, e)]
+        a, b, c, e = max(cuts, key=lambda r: (r[2] - r[0]) * (r[3] - r[1]) if r[2] > r[0] and r[3] > r[1] else -1)
+        if c - a < 4 or e - b < 4:
+            return None
+    return a, b, c, e
+
+
 def buildings(rnd, grid=None):
     AVENUES, STREETS, WEST, EAST, QUAY, NORTH, PARK, GANG_SQUARE = (grid or CITY).values()
+    # The city's open squares; a mission district has none.
+    squares = open_squares() if grid is None else []
     objs = []
     n = 0
     for ci, ri, x0, z0, x1, z1 in blocks(grid):
@@ -123,11 +151,17 @@ def buildings(rnd, grid=None):
             lots = [lot for lot in lots if lot[0] >= 30 or lot[1] >= 60]
         for a, b, c, e, h in lots:
             n += 1
-            size = (c - a, round(h, 1), e - b)
             color = rnd.choice(FACADES)
             tex = "windows" if h > 12 or rnd.random() < 0.6 else "brick"
+            roof = h > 30 and rnd.random() < 0.5
+            # Set back from the open squares after the draws, so that the rest of the city stays as it was.
+            kept = clear_of((a, b, c, e), squares)
+            if kept is None:
+                continue
+            a, b, c, e = kept
+            size = (c - a, round(h, 1), e - b)
             objs.append(solid_box("Building", ((a + c) / 2, 0, (b + e) / 2), size, color, tex))
-            if h > 30 and rnd.random() < 0.5:
+            if roof:
                 # A rooftop plant room on the taller ones.
                 objs[-1]["children"] = [obj("Roof", (0, h, 0), [mesh(BOX, (size[0] * 0.4, 3, size[2] * 0.4), (0.4, 0.4, 0.42, 1), (0, 1.5, 0))])]
     return objs

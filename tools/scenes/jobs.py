@@ -217,12 +217,12 @@ def main_objects():
 # the chain after "ThiefChase".
 
 MISSIONS = [
-    ("CarBreaker", "Smash both cars with the axe. No axe? Open the SHOP, buy the axe and select it.", (-7.5, 0, 44)),
-    ("EnemyCars", "Wreck the gang's three cars: ram them with your pickup, or shoot them.", (7.5, 0, 70)),
-    ("StuntRun", "Drive your car through every gate of the course without touching a cone.", (-7.5, 0, 80)),
-    ("Delivery", "Take the taxi and drive both waiting fares where they want to go.", (7.5, 0, -80)),
-    ("BoatGang", "The gang's boatsmen hold the boats at the pier: take every one of them down.", (-7.5, 0, -100)),
-    ("Buoys", "Shoot down the gang's three signal buoys in the harbour, from the pier.", (7.5, 0, -140)),
+    ("CarBreaker", "Smash both cars with the axe. No axe? Open the SHOP, buy the axe and select it.", (-13.5, 0, 44)),
+    ("EnemyCars", "Wreck the gang's three cars: ram them with your pickup, or shoot them.", (13.5, 0, 70)),
+    ("StuntRun", "Drive your car through every gate of the course without touching a cone.", (-13.5, 0, 76)),
+    ("Delivery", "Take the taxi and drive both waiting fares where they want to go.", (13.5, 0, -80)),
+    ("BoatGang", "The gang's boatsmen hold the boats at the pier: take every one of them down.", (-13.5, 0, -104)),
+    ("Buoys", "Shoot down the gang's three signal buoys in the harbour, from the pier.", (13.5, 0, -134)),
 ]
 
 

@@ -24,15 +24,19 @@ from ui import *
 
 BOX, PLANE, CYLINDER, SPHERE, CAPSULE = 0, 1, 2, 3, 4
 
-# name, objective sentence, marker position in "Main" (on the avenue pavements near the start)
+# name, objective sentence, marker position in "Main": in an open square beside the avenue's pavement (x
+# 13.5 either side of an avenue, 4.5 in from the pavement's edge), so that walking or driving up the avenue
+# passes it by; a player steps off the pavement into it.
 CHAIN = [
-    ("StreetFight", "Clear the street of the gang, and keep the passers-by out of the fight.", (7.5, 0, 14)),
-    ("ThiefChase", "A thief has snatched a bag: bring him down and pick the bag up.", (-7.5, 0, -14)),
+    ("StreetFight", "Clear the street of the gang, and keep the passers-by out of the fight.", (13.5, 0, 14)),
+    ("ThiefChase", "A thief has snatched a bag: bring him down and pick the bag up.", (-13.5, 0, -14)),
     ("HostageRescue", "Beat the gang holding the hostages before the clock runs out, and keep the hostages alive.",
-     (7.5, 0, -50)),
-    ("RunningMan", "Keep up with the running man and bring him down before he gets away.", (-7.5, 0, -66)),
-    ("GangWar", "Take on the boatsmen on the quay.", (7.5, 0, -120)),
+     (13.5, 0, -50)),
+    ("RunningMan", "Keep up with the running man and bring him down before he gets away.", (-13.5, 0, -66)),
+    ("GangWar", "Take on the boatsmen on the quay.", (13.5, 0, -120)),
 ]
+# A marker's square: from the pavement's edge this deep into the block, this far along it either way.
+SQUARE_DEPTH, SQUARE_HALF = 10.0, 6.0
 
 MARKER_GLOW = (1.0, 0.78, 0.1, 0.42)
 MARKER_RING = (1.0, 0.85, 0.2, 1)
@@ -101,8 +105,29 @@ def chain():
     return [c for c in CHAIN if written(c[0])]
 
 
+def square_of(position):
+    """The open square (x0, z0, x1, z1) a marker stands in: on its side of the nearest avenue, from the
+    pavement's edge into the block."""
+    x, _, z = position
+    avenue = min(city.AVENUES, key=lambda a: abs(a - x))
+    side = 1 if x > avenue else -1
+    near = avenue + side * (city.ROAD / 2 + city.PAVE)
+    far = near + side * SQUARE_DEPTH
+    return (min(near, far), z - SQUARE_HALF, max(near, far), z + SQUARE_HALF)
+
+
+def open_squares():
+    """The city keeps the markers' squares free of buildings (city.py asks every module)."""
+    return [square_of(p) for _, _, p in chain()]
+
+
+def square(position):
+    x0, z0, x1, z1 = square_of(position)
+    return city.flat("Square", ((x0 + x1) / 2, (z0 + z1) / 2), (x1 - x0, z1 - z0), city.PAVING, "pavement", 0.03)
+
+
 def chain_objects():
-    markers = [marker(n, o, p) for n, o, p in chain()]
+    markers = [marker(n, o, p) for n, o, p in chain()] + [square(p) for _, _, p in chain()]
     return markers + [
         {"name": "MissionUnlocker", "components": [{"type": "MissionUnlocker", "missions": [n for n, _, _ in chain()]}]},
         objective_canvas()]
