@@ -1,6 +1,7 @@
 #include "missions/WorldMission.h"
 
 #include "missions/MissionCalls.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/ContactSide.h"
 #include "platform/ui/Widgets.h"
@@ -64,26 +65,36 @@ void WorldMission::onTriggerEnter(const Contact& c) {
   showScreen(true);
   showTexts(true, false, false);
   showButtons(true, false, true);
+  // The street stands still while the player reads the offer: no car runs him down behind it.
+  engine().setTimeScale(0.0f);
 }
 
 void WorldMission::PlayMission() {
   showScreen(false);
   setGameplay(true);
+  engine().setTimeScale(1.0f);
 }
 
 void WorldMission::CancelMission() {
   showScreen(false);
   setGameplay(false);
+  engine().setTimeScale(1.0f);
 }
 
-void WorldMission::HideCanvas() { showScreen(false); }
+void WorldMission::HideCanvas() {
+  showScreen(false);
+  engine().setTimeScale(1.0f);
+}
 
 void WorldMission::MissionComplete() {
+  engine().setTimeScale(0.0f);
   showScreen(true);
   showTexts(false, true, false);
   showButtons(false, true, false);
 }
 
+// A failure is the player's death: the game goes on, so that the death screen, which takes the place of
+// this one, comes up.
 void WorldMission::MissionFailed() {
   showScreen(true);
   showTexts(false, false, true);

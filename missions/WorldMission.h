@@ -1,7 +1,8 @@
 #pragma once
 // A mission played in place in the city: walking into its zone opens its screen with a start text, Play
 // and Cancel. Play switches its gameplay objects (enemies, targets, props) on and Cancel off; when the
-// scene reports the end (isCleared, MissionFailed) the screen comes back with the result and OK.
+// scene reports the end (isCleared, MissionFailed) the screen comes back with the result and OK. The offer
+// and the completed screen hold the game still until a button is pressed.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -391,14 +391,18 @@ TEST_F(MissionsTest, WorldMissionScreenFollowsItsTable) {
   EXPECT_EQ(seen(), (Row{0, 0, 0, 0, 0, 0, 0, 0})) << "first activation";
   enter(*m, player);
   EXPECT_EQ(seen(), (Row{1, 1, 0, 0, 1, 0, 1, 0})) << "player enters";
+  EXPECT_EQ(speed(), 0.0f) << "the offer holds the street still";
   m->PlayMission();
   EXPECT_EQ(seen(), (Row{0, 1, 0, 0, 1, 0, 1, 1})) << "play";
+  EXPECT_EQ(speed(), 1.0f);
   m->isCleared = true;
   w.step();
   EXPECT_FALSE(m->isCleared);
   EXPECT_EQ(seen(), (Row{1, 0, 1, 0, 0, 1, 0, 1})) << "cleared";
+  EXPECT_EQ(speed(), 0.0f) << "the completed screen too";
   m->HideCanvas();
   EXPECT_EQ(seen(), (Row{0, 0, 1, 0, 0, 1, 0, 1})) << "OK";
+  EXPECT_EQ(speed(), 1.0f);
   enter(*m, player);
   EXPECT_EQ(seen(), (Row{0, 0, 1, 0, 0, 1, 0, 1})) << "his second collider: the same walk-in";
   leave(*m, player);
@@ -407,9 +411,10 @@ TEST_F(MissionsTest, WorldMissionScreenFollowsItsTable) {
   EXPECT_EQ(seen(), (Row{1, 1, 0, 0, 1, 0, 1, 1})) << "entered again after the finish";
   m->CancelMission();
   EXPECT_EQ(seen(), (Row{0, 1, 0, 0, 1, 0, 1, 0})) << "cancel";
+  EXPECT_EQ(speed(), 1.0f);
   m->MissionFailed();
   EXPECT_EQ(seen(), (Row{1, 0, 0, 1, 0, 1, 0, 0})) << "failed";
-  EXPECT_EQ(speed(), 1.0f) << "a world mission never pauses";
+  EXPECT_EQ(speed(), 1.0f) << "a failure is the player's death: the death screen follows at speed";
 }
 
 TEST_F(MissionsTest, TheCitysWiringReportsTheGangDownAndThePlayersDeath) {

@@ -333,8 +333,8 @@ def rails(name, x0, z0, x1, z1, gaps=()):
             mesh(BOX, (size[0], 0.08, size[2]), (0.85, 0.7, 0.15, 1), (0, 0.88, 0)),
             mesh(BOX, (size[0] if along_x else 0.12, 0.06, size[2] if along_x else 0.12), (0.85, 0.7, 0.15, 1),
                  (0, 0.45, 0))]))
-        # Posts every few metres.
-        n = max(1, int(length // 3))
+        # A post every six metres or so.
+        n = max(1, int(length // 6))
         for k in range(n + 1):
             p = s0 + k * length / n
             pos = (p, 0, z0) if along_x else (x0, 0, p)
