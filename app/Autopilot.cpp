@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "app/AutopilotDetour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
@@ -28,8 +29,9 @@ constexpr double kBackOffOnFoot = 0.5, kBackOffInCar = 1.2;
 
 // On foot: a corner counts as passed this near; the player turns on the spot beyond this heading error.
 constexpr float kCornerOnFoot = 0.7f;
-constexpr float kWideTurn = 3.5f;     // how far off the kerb a car takes a turn
-constexpr float kWalkWithin = 55.0f;  // degrees of heading error under which the player walks on
+constexpr float kWalkerRadius = 0.45f;  // the player's capsule and a little room
+constexpr float kWideTurn = 3.5f;       // how far off the kerb a car takes a turn
+constexpr float kWalkWithin = 55.0f;    // degrees of heading error under which the player walks on
 constexpr float kTurnDeadband = 3.0f;
 
 // In a car.
@@ -120,6 +122,13 @@ void Autopilot::plan(glm::vec3 from) {
   if (path_.empty()) path_.push_back(target_);
   // The path's last corner is where the mesh ends nearest the target; the target itself comes after.
   if (flat(path_.back(), target_) > 0.3f) path_.push_back(target_);
+  // On foot, round the parked cars and whatever else has a body of its own: the mesh does not know them.
+  if (!inCar_)
+    if (Scene* scene = engine_.scene())
+      if (Object* walker = mover_.get()) {
+        DetourWorld w{scene->system<PhysicsWorld>(), scene->system<NavigationWorld>(), walker, kWalkerRadius};
+        path_ = routeRoundBodies(w, from, std::move(path_));
+      }
   replanAt_ = engine_.time() + kReplanEvery;
 }
 
