@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/CarCameraRig.h"
@@ -60,6 +61,12 @@ float wrap(float deg) {
 }
 
 Key keyAt(int i) { return static_cast<Key>(i); }
+
+bool walksByItself(const Object* o) {
+  for (; o; o = o->transform().parent())
+    if (o->get<NavMeshAgent>()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -122,7 +129,8 @@ void Autopilot::plan(glm::vec3 from) {
   if (path_.empty()) path_.push_back(target_);
   // The path's last corner is where the mesh ends nearest the target; the target itself comes after.
   if (flat(path_.back(), target_) > 0.3f) path_.push_back(target_);
-  // On foot, round the parked cars and whatever else has a body of its own: the mesh does not know them.
+  // On foot, round the parked cars and whatever else has a body of its own (the mesh does not know them),
+  // and round the small rings that open a screen.
   if (!inCar_)
     if (Scene* scene = engine_.scene())
       if (Object* walker = mover_.get()) {
@@ -237,7 +245,10 @@ float Autopilot::avoidance(Object& mover, glm::vec3 pos, glm::vec3 dir, float he
   glm::vec3 side(-d.z, 0.0f, d.x);  // to the left of d (+x is to the right of +z)
   auto blockedAt = [&](glm::vec3 offset) -> float {
     auto hit = physics->raycastPast(mover, pos + glm::vec3(0, height, 0) + offset, d, range);
-    if (!hit || !hit->body.get()) return range;  // walls are the path's business
+    if (!hit) return range;
+    // Walls are the path's business; what has a body, or walks by itself (a fare standing in the street, his
+    // capsule static beside his navigation agent), is steered round.
+    if (!hit->body.get() && !walksByItself(hit->object.get())) return range;
     if (Object* b = hit->body.get(); b == &mover) return range;
     return hit->distance;
   };

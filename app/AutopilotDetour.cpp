@@ -22,7 +22,8 @@ glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 constexpr float kLookAhead = 40.0f;
 constexpr int kRounds = 3;
 // Corners are walked this far outside a footprint; a leg may pass this much nearer.
-constexpr float kCornerRoom = 0.45f, kPassRoom = 0.3f;
+// (over the mover's own half-width).
+constexpr float kCornerRoom = 0.0f, kPassRoom = -0.15f;
 constexpr float kRayHeight = 0.5f;
 constexpr float kRingAtMost = 2.0f;  // half the side of the largest ring walked round
 
@@ -156,7 +157,7 @@ std::vector<glm::vec3> routeRoundBodies(const DetourWorld& w, glm::vec3 from, st
   auto open = [&](glm::vec3 a, glm::vec3 b, bool meshLeg) {
     for (const Footprint& f : bodies) {
       // From right beside a body, only straight through it is shut.
-      float room = f.contains(flat(a), kPassRoom) ? 0.0f : kPassRoom;
+      float room = f.contains(flat(a), w.radius + kPassRoom) ? 0.0f : w.radius + kPassRoom;
       if (f.crossedBy(flat(a), flat(b), room)) return false;
     }
     if (meshLeg) return true;
@@ -208,7 +209,7 @@ std::vector<glm::vec3> routeRoundBodies(const DetourWorld& w, glm::vec3 from, st
     nodes.insert(nodes.end(), path.begin(), path.end());
     const size_t pathNodes = nodes.size();
     for (const Footprint& f : bodies)
-      for (glm::vec2 c : f.corners(kCornerRoom)) {
+      for (glm::vec2 c : f.corners(w.radius + kCornerRoom)) {
         glm::vec3 p(c.x, from.y, c.y);
         if (onMesh(p)) nodes.push_back(p);
       }

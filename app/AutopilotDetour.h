@@ -44,7 +44,7 @@ struct DetourWorld {
   PhysicsWorld* physics = nullptr;
   const NavigationWorld* nav = nullptr;
   Object* walker = nullptr;  // whose own colliders the rays pass through
-  float radius = 0.4f;       // the walker's half-width
+  float radius = 0.45f;      // the walker's half-width, with a little room
 };
 
 // `path` (from `from`, corners ahead, the last its end) with detours round the bodies in its way; the end is
