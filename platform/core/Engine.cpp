@@ -34,6 +34,9 @@ void Engine::reloadScene() {
 void Engine::setScene(std::unique_ptr<Scene> s) {
   if (scene_) scene_->shutdown();
   scene_ = std::move(s);
+  // A new scene's physics steps start with its first frame, not wherever the last scene's left off between
+  // two steps: a scene plays the same whatever came before it.
+  accumulator_ = 0.0;
   if (scene_ && !scene_->live()) scene_->goLive();
   ++scenesLoaded_;
 }
