@@ -126,11 +126,21 @@ std::vector<float> splash() {
   });
 }
 
+// A car's horn: two notes a third apart, with their harmonics, held half a second.
+std::vector<float> horn() {
+  return render(0.5f, [](float t) {
+    float v = 0.0f;
+    for (float f : {415.0f, 523.0f})
+      for (int h = 1; h <= 4; ++h) v += std::sin(kTwoPi * f * static_cast<float>(h) * t) / static_cast<float>(h);
+    return v * std::min(1.0f, t / 0.01f);
+  });
+}
+
 }  // namespace
 
 const std::vector<std::string>& SoundBank::names() {
-  static const std::vector<std::string> n = {"click", "gunshot", "punch",     "engine",
-                                             "crash", "cash",    "explosion", "splash"};
+  static const std::vector<std::string> n = {"click", "gunshot",   "punch",  "engine", "crash",
+                                             "cash",  "explosion", "splash", "horn"};
   return n;
 }
 
@@ -158,6 +168,8 @@ Sound synthesize(std::string_view name) {
     s.samples = explosion();
   else if (name == "splash")
     s.samples = splash();
+  else if (name == "horn")
+    s.samples = horn();
   return s;
 }
 

@@ -6,7 +6,9 @@
 
 namespace hc {
 
-void NavArea::describe(TypeBuilder<NavArea>& t) { t.field("size", &NavArea::size).field("area", &NavArea::area); }
+void NavArea::describe(TypeBuilder<NavArea>& t) {
+  t.field("size", &NavArea::size).field("area", &NavArea::area).field("oneWay", &NavArea::oneWay);
+}
 
 NavAreaBox NavArea::box() const {
   const glm::vec3 mid = transform().position();

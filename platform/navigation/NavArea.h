@@ -14,6 +14,9 @@ class NavArea : public Component {
  public:
   glm::vec3 size{1.0f, 1.0f, 1.0f};
   NavAreaType area = NavAreaType::Road;
+  // A road's traffic (LaneTraffic): 0 both ways; 1 one way, towards the larger x (or z) along the road's
+  // length; -1 one way the other way.
+  int oneWay = 0;
 
   NavAreaBox box() const;
 

@@ -1,0 +1,83 @@
+#include "platform/navigation/LaneAgent.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/LaneTraffic.h"
+#include "platform/physics/RigidBody.h"
+
+namespace hc {
+
+namespace {
+// A knock that hands the car to physics: from a body at least this heavy, awake (moving).
+constexpr float kKnockMass = 300.0f;
+}  // namespace
+
+bool LaneAgent::setDestination(glm::vec3 target) {
+  if (!isActiveAndEnabled() || released_ || !traffic_) return false;
+  target_ = target;
+  wantsRoute_ = true;
+  return true;
+}
+
+void LaneAgent::requestDestination(glm::vec3 target) { setDestination(target); }
+
+float LaneAgent::remainingDistance() const { return traffic_ ? traffic_->remainingDistance(*this) : 0.0f; }
+
+glm::vec3 LaneAgent::velocity() const { return driving() ? transform().forward() * v_ : glm::vec3(0.0f); }
+
+bool LaneAgent::driving() const { return traffic_ && !released_ && lane_ >= 0; }
+
+void LaneAgent::release() {
+  if (released_) return;
+  const glm::vec3 v = velocity();
+  if (traffic_) traffic_->agentReleased(*this);
+  traffic_ = nullptr;
+  slot_ = -1;
+  lane_ = -1;
+  released_ = true;
+  if (auto* rb = object().get<RigidBody>()) {
+    rb->useGravity = true;
+    rb->freezeRotation = false;
+    rb->setKinematic(false);
+    rb->setVelocity(v);
+  }
+}
+
+void LaneAgent::onCollisionEnter(const Contact& c) {
+  if (!driving()) return;
+  Object* other = c.otherBody.get();
+  const RigidBody* rb = other ? other->get<RigidBody>() : nullptr;
+  // The contact comes after the step that stopped the other body against this kinematic one, so its speed
+  // then says little: a heavy body awake and moving into it is what counts.
+  if (!rb || rb->isKinematic || rb->mass < kKnockMass || rb->isSleeping()) return;
+  release();
+}
+
+void LaneAgent::onEnable() {
+  if (released_) return;
+  traffic_ = scene().system<LaneTraffic>();
+  slot_ = traffic_ ? traffic_->agentEnabled(*this) : -1;
+  lane_ = -1;
+  if (wantsRoute_ || target_ != glm::vec3(0.0f)) wantsRoute_ = true;
+}
+
+void LaneAgent::onDisable() {
+  if (traffic_) traffic_->agentDisabled(*this);
+  traffic_ = nullptr;
+  slot_ = -1;
+  lane_ = -1;
+  v_ = 0.0f;
+}
+
+void LaneAgent::describe(TypeBuilder<LaneAgent>& t) {
+  t.field("speed", &LaneAgent::speed).field("acceleration", &LaneAgent::acceleration);
+  t.field("braking", &LaneAgent::braking).field("gap", &LaneAgent::gap).field("headway", &LaneAgent::headway);
+  t.field("length", &LaneAgent::length).field("width", &LaneAgent::width);
+  t.field("isStopped", &LaneAgent::isStopped);
+  t.op("setDestination", &LaneAgent::requestDestination).op("release", &LaneAgent::release);
+  t.single();
+}
+
+}  // namespace hc
