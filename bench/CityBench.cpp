@@ -1,11 +1,12 @@
-// The city workload: pedestrians with their activators, traffic on the navigation mesh, props settling and
-// the player walking a circle, all from the game's own templates and components, on a 2000 x 2000 ground.
+// The city workload: pedestrians with their activators, traffic on the lanes of a grid of roads, props
+// settling and the player walking a circle, all from the game's own templates and components, on a
+// 2000 x 2000 ground.
 //
 //   harbor-city-bench city --peds N --cars M --props P --frames F [--seed S] [--threads T] [--waiting W]
 //                          [--content DIR]
 //
-// --waiting holds the first W cars where they start (their agents' speed 0), as traffic waiting at a
-// crossing: they keep their paths and would drive on at once (none by default: the workload of the
+// --waiting holds the first W cars where they start (their lane agents stopped), as traffic waiting at a
+// crossing: they keep their way and would drive on at once (none by default: the workload of the
 // benchmark's definition).
 // --threads sets the engine's worker pool (the calling thread counted); by default one per core, at most 4.
 #include <cmath>
@@ -25,8 +26,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavigationWorld.h"
+#include "platform/navigation/LaneAgent.h"
+#include "platform/navigation/LaneTraffic.h"
+#include "platform/navigation/NavArea.h"
 #include "platform/parallel/JobPool.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -44,6 +46,7 @@ constexpr float kPlayerRadius = 200.0f;  // the player's circle
 constexpr float kPlayerSpeed = 5.0f;
 constexpr int kRoadGrid = 20;
 constexpr float kRoadSpacing = 100.0f;
+constexpr float kRoadWidth = 12.0f;
 constexpr int kWarmup = 120;
 
 glm::vec3 onCircle(double t) {
@@ -113,14 +116,19 @@ int city(const Args& args) {
     scene.wake(box);
   }
 
-  // The navigation mesh is baked from the ground before any car joins it.
-  auto* nav = scene.system<NavigationWorld>();
-  if (!nav || !nav->rebuild()) {
-    std::fprintf(stderr, "city: no navigation mesh for the traffic\n");
-    return 1;
+  // The grid's roads, 12 wide, the whole width of the ground each way: the traffic's lanes are made from them.
+  for (int i = 0; i < kRoadGrid; ++i) {
+    const float at = (i - (kRoadGrid - 1) * 0.5f) * kRoadSpacing;
+    for (bool alongX : {true, false}) {
+      Object& r = scene.create("Road", nullptr, false);
+      r.transform().setPosition(alongX ? glm::vec3(0, 0, at) : glm::vec3(at, 0, 0));
+      r.add<NavArea>()->size = alongX ? glm::vec3(2 * kHalf, 4, kRoadWidth) : glm::vec3(kRoadWidth, 4, 2 * kHalf);
+      scene.wake(r);
+    }
   }
-  std::fprintf(stderr, "city: navigation mesh baked in %.2f s (%d tiles)\n", nav->lastBake().seconds,
-               nav->lastBake().tiles);
+  if (auto* traffic = scene.system<LaneTraffic>())
+    std::fprintf(stderr, "city: %zu lanes and %zu junctions\n", traffic->graph().lanes().size(),
+                 traffic->graph().junctions().size());
 
   double t0 = nowSeconds();
   std::vector<ObjectHandle> walkers;
@@ -148,7 +156,7 @@ int city(const Args& args) {
     glm::vec3 at = roads[starts[n % starts.size()]] + glm::vec3(0, 0, 10.0f * static_cast<float>(n / starts.size()));
     Object* car = engine.spawn("TrafficCar", at);
     if (!car) return 1;
-    if (auto* agent = car->get<NavMeshAgent>(); agent && i < waiting) agent->speed = 0.0f;
+    if (auto* agent = car->get<LaneAgent>(); agent && i < waiting) agent->isStopped = true;
     traffic.push_back(car->handle());
   }
   std::fprintf(stderr, "city: built %zu objects in %.2f s\n", scene.objectCount(), nowSeconds() - t0);
@@ -172,7 +180,7 @@ int city(const Args& args) {
   // How the traffic is doing: cars that are moving, and the road points they reached on the way.
   int moving = 0;
   for (const ObjectHandle& h : traffic)
-    if (auto* agent = h ? h->get<NavMeshAgent>() : nullptr; agent && glm::length(agent->velocity()) > 1.0f) ++moving;
+    if (auto* agent = h ? h->get<LaneAgent>() : nullptr; agent && agent->currentSpeed() > 1.0f) ++moving;
   int asleep = 0;
   for (const ObjectHandle& h : traffic)
     if (auto* body = h ? h->get<RigidBody>() : nullptr; body && body->isSleeping()) ++asleep;

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/LaneAgent.h"
 #include "platform/physics/RigidBody.h"
 
 namespace hc {
@@ -27,6 +27,7 @@ void AIPlayerCar::fixedUpdate() {
   auto* rb = object().get<RigidBody>();
   if (!rb) return;
   const float s = glm::length(rb->velocity());
+  if (s == 0.0f) return;  // a car at rest (or far, out of the physics world) turns no wheel
   for (const ObjectHandle& h : wheelTransform)
     if (Object* w = h.get()) w->transform().rotate({s, 0.0f, 0.0f});
 }
@@ -44,7 +45,7 @@ void AIPlayerCar::onTriggerExit(const Contact& c) {
 void AIPlayerCar::holdForPlayer(bool on) {
   if (on == heldForPlayer_) return;
   heldForPlayer_ = on;
-  if (auto* agent = object().get<NavMeshAgent>()) agent->isStopped = on;
+  if (auto* agent = object().get<LaneAgent>()) agent->isStopped = on;
   if (auto* rb = object().get<RigidBody>(); rb && on) rb->setVelocity(glm::vec3(0.0f));
 }
 

@@ -1,4 +1,6 @@
 // The city's templates load and hold what scripts and scenes rely on.
+#include "platform/audio/AudioSource.h"
+#include "platform/navigation/LaneAgent.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -86,12 +88,16 @@ TEST_F(TemplatesTest, ThiefCarriesHisBagWithItsColliderOff) {
   EXPECT_FALSE(t->bag->get<BoxCollider>()->enabled());
 }
 
-TEST_F(TemplatesTest, TrafficCarIsACarWithWheelsAgentAndFrontTrigger) {
+TEST_F(TemplatesTest, TrafficCarIsACarWithWheelsLaneAgentHornAndFrontTrigger) {
   Object& car = spawn("TrafficCar");
   EXPECT_EQ(car.tag(), "Car");
   EXPECT_NE(car.get<CarAI>(), nullptr);
-  EXPECT_NE(car.get<NavMeshAgent>(), nullptr);
-  EXPECT_NE(car.get<RigidBody>(), nullptr);
+  EXPECT_NE(car.get<LaneAgent>(), nullptr);
+  EXPECT_EQ(car.get<NavMeshAgent>(), nullptr) << "out of the crowd";
+  ASSERT_NE(car.get<RigidBody>(), nullptr);
+  EXPECT_TRUE(car.get<RigidBody>()->isKinematic);
+  ASSERT_NE(car.get<AudioSource>(), nullptr);
+  EXPECT_EQ(car.get<AudioSource>()->clip, "horn");
   ASSERT_NE(car.get<AIWheels>(), nullptr);
   EXPECT_EQ(car.get<AIWheels>()->wheels.size(), 4u);
   for (auto& wheel : car.get<AIWheels>()->wheels) EXPECT_TRUE(wheel);

@@ -1,9 +1,10 @@
-// Traffic: road points chosen at random, wheels that turn with the car, the front trigger, the driver figure.
+// Traffic: road points chosen at random and driven to along the lanes, wheels that turn with the car, the
+// front trigger, a waiting car at rest, a rammed car handed to physics, the driver figure.
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavigationWorld.h"
+#include "platform/navigation/LaneAgent.h"
+#include "platform/navigation/NavArea.h"
 #include "platform/parallel/JobPool.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PlaneCollider.h"
@@ -15,6 +16,14 @@
 
 namespace hc::test {
 namespace {
+
+// A road 12 wide along z through the origin, `length` long, for the lanes.
+void roadAlongZ(TestWorld& w, float length, float x = 0.0f) {
+  Object& o = w.object("Road");
+  o.transform().setPosition({x, 0, 0});
+  o.add<NavArea>()->size = {12, 4, length};
+  w.wake(o);
+}
 
 class TrafficTest : public CityTest {
  protected:
@@ -62,23 +71,29 @@ TEST_F(TrafficTest, CarPicksItsNextRoadPointInsideTenUnits) {
   EXPECT_FALSE(ai->reached) << "set for one frame only";
 }
 
-TEST_F(TrafficTest, CarDrivesToItsRoadPointOnTheNavigationMeshAtTheAgentsSpeed) {
-  ground(300);
+TEST_F(TrafficTest, CarDrivesToItsRoadPointAlongItsLaneAtTheAgentsSpeed) {
+  ground(400);
+  roadAlongZ(w, 400);
   road({0, 0, 120});
   Object& car = w.engine().spawn("TrafficCar", {0, 0, 0}) ? *w.scene().find("TrafficCar") : w.object("none");
-  auto* agent = car.get<NavMeshAgent>();
+  auto* agent = car.get<LaneAgent>();
   ASSERT_NE(agent, nullptr);
   agent->speed = 6;
   agent->acceleration = 100;
   w.step(2);
-  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->driving());
   EXPECT_EQ(agent->destination().z, 120.0f);
   w.step(60 * 5);
-  // Five seconds at 6 units a second: 30 units, not twice that.
+  // Five seconds at 6 units a second: 30 units, not twice that, on the right-hand lane of its heading.
   EXPECT_NEAR(car.transform().position().z, 30.0f, 1.5f);
+  EXPECT_NEAR(car.transform().position().x, 2.64f, 0.05f);
   EXPECT_NEAR(car.get<RigidBody>()->speed(), 6.0f, 0.3f) << "its body shows the agent's speed";
-  w.step(60 * 15);
-  EXPECT_LT(glm::distance(car.transform().position(), glm::vec3(0, 0, 120)), 10.5f) << "there, and choosing again";
+  float nearest = 1e9f;
+  for (int i = 0; i < 60 * 15; ++i) {
+    w.step();
+    nearest = std::min(nearest, glm::distance(car.transform().position(), glm::vec3(0, 0, 120)));
+  }
+  EXPECT_LT(nearest, 10.0f) << "there, and choosing again";
 }
 
 TEST_F(TrafficTest, WithOneRoadPointTheCarStaysOnIt) {
@@ -145,66 +160,43 @@ TEST_F(TrafficTest, FrontTriggerHoldsTheCarOnlyWhileAnotherCarIsInside) {
   EXPECT_FALSE(rb->isKinematic);
 }
 
-// A traffic car that stands still (given no speed, as at a crossing) lets its body fall asleep, and its
-// wheels and road-point checks rest; a push wakes it and moves it, and a car stopping in front of it holds
-// it (kinematic) until that car drives on.
-TEST_F(TrafficTest, AWaitingCarSleepsAndWakesWhenPushedOrWhenTheCarInFrontMovesOn) {
-  ground(300);
+// A traffic car held where it stands (a player at its door) writes nothing: its pose and wheels rest. Rammed
+// from the side by a heavy body it is handed to physics: a plain dynamic body.
+TEST_F(TrafficTest, AWaitingCarRestsAndARammedOneIsHandedToPhysics) {
+  ground(400);
+  roadAlongZ(w, 400);
   road({0, 0, 120});
-  Object* a = w.engine().spawn("TrafficCar", {0, 0, 0});
+  Object* a = w.engine().spawn("TrafficCar", {2.64f, 0, 0});
   ASSERT_NE(a, nullptr);
-  auto* agent = a->get<NavMeshAgent>();
+  auto* agent = a->get<LaneAgent>();
   auto* body = a->get<RigidBody>();
-  agent->speed = 0;
-  w.step(60 * 3);
-  ASSERT_TRUE(agent->hasPath()) << "waiting on its way, not arrived";
-  EXPECT_TRUE(body->isSleeping()) << "at rest for three seconds";
+  agent->isStopped = true;
+  w.step(60);
+  ASSERT_TRUE(agent->driving());
   const glm::quat wheel = a->transform().find("WheelFL")->transform().localRotation();
   const glm::vec3 rest = a->transform().position();
+  const uint64_t version = a->transform().version();
   w.step(60);
-  EXPECT_TRUE(body->isSleeping());
   EXPECT_EQ(a->transform().find("WheelFL")->transform().localRotation(), wheel) << "still wheels";
   EXPECT_EQ(a->transform().position(), rest);
+  EXPECT_EQ(a->transform().version(), version) << "nothing written while it waits";
+  EXPECT_TRUE(body->isKinematic);
 
-  // Pushed from the side by a heavy box: it wakes and gives way.
   Object& box = w.object("Crate");
-  box.transform().setPosition({-4, 0.8f, 0});
+  box.transform().setPosition({-3, 0.8f, rest.z});
   box.add<BoxCollider>()->size = {1, 1, 1};
   auto* crate = box.add<RigidBody>();
   crate->mass = 2000;
   crate->useGravity = false;
   w.wake(box);
   crate->setVelocity({8, 0, 0});
-  bool woke = false;
-  for (int i = 0; i < 60 && !woke; ++i) {
-    w.step();
-    woke = !body->isSleeping();
-  }
-  EXPECT_TRUE(woke);
-  w.step(10);
-  EXPECT_GT(a->transform().position().x - rest.x, 0.05f) << "pushed along";
-  box.transform().setPosition({-40, 0.8f, 0});
-  crate->setVelocity({0, 0, 0});
-  w.step(60 * 3);
-  EXPECT_TRUE(body->isSleeping()) << "asleep again once left alone";
-
-  // A car that stops in its front trigger holds it; once that one drives on its body is free again.
-  const glm::vec3 here = a->transform().position();
-  Object* b = w.engine().spawn("TrafficCar", here + glm::vec3(0, 0, 5.5f));
-  ASSERT_NE(b, nullptr);
-  auto* other = b->get<NavMeshAgent>();
-  other->speed = 0;
-  w.step(10);
-  EXPECT_TRUE(body->isKinematic) << "a car in front";
-  other->speed = 9;
-  other->acceleration = 20;
-  w.step(60 * 2);
-  ASSERT_GT(glm::distance(b->transform().position(), here), 12.0f) << "the car in front drove on";
+  w.step(40);
+  EXPECT_TRUE(agent->released());
   EXPECT_FALSE(body->isKinematic);
-  EXPECT_FALSE(body->isSleeping());
-  body->addForce({0, 0, 3000}, ForceMode::Impulse);
-  w.step();
-  EXPECT_GT(glm::distance(a->transform().position(), here), 0.01f) << "its body reacts to forces again";
+  const glm::vec3 hit = a->transform().position();
+  body->addForce({6000, 0, 0}, ForceMode::Impulse);
+  w.step(10);
+  EXPECT_GT(a->transform().position().x - hit.x, 0.3f) << "its body reacts to forces";
 }
 
 TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
@@ -217,13 +209,12 @@ TEST_F(TrafficTest, DriverFigureIsGoneTwoSecondsAfterItAppears) {
   EXPECT_FALSE(h);
 }
 
-// City traffic on a ground of 1000 x 1000 units, whose navigation mesh is four regions stepped on the
-// engine's workers: the cars from their template, their road points, bodies, wheels and front triggers.
+// City traffic on a ground of 1000 x 1000 units with a grid of roads: the cars from their template, their
+// road points, bodies, wheels and front triggers, with the engine's workers busy with the rest.
 struct TrafficRun {
   std::vector<glm::vec3> positions;  // every car, every second
   std::vector<glm::quat> wheels;
-  int regions = 0;
-  int changedRegion = 0;  // cars that drove into another region
+  int moved = 0;
 };
 
 TrafficRun runTraffic(int threads) {
@@ -233,6 +224,15 @@ TrafficRun runTraffic(int threads) {
   g.add<PlaneCollider>()->size = {1000, 1000};
   w.wake(g);
   std::vector<glm::vec3> roads;
+  for (int i = 0; i < 6; ++i) {
+    const float at = -375.0f + 150.0f * static_cast<float>(i);
+    for (bool alongX : {true, false}) {
+      Object& r = w.object("Road");
+      r.transform().setPosition(alongX ? glm::vec3(0, 0, at) : glm::vec3(at, 0, 0));
+      r.add<NavArea>()->size = alongX ? glm::vec3(1000, 4, 12) : glm::vec3(12, 4, 1000);
+      w.wake(r);
+    }
+  }
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) {
       Object& r = w.object("RoadPoint");
@@ -245,11 +245,7 @@ TrafficRun runTraffic(int threads) {
   std::vector<Object*> cars;
   for (int i = 0; i < 30; ++i) cars.push_back(w.engine().spawn("TrafficCar", roads[static_cast<size_t>(i)]));
   w.step();
-  auto* nav = w.scene().system<NavigationWorld>();
   TrafficRun run;
-  run.regions = nav->regionCount();
-  std::vector<int> started;
-  for (Object* car : cars) started.push_back(nav->regionOf(*car->get<NavMeshAgent>()));
   for (int second = 0; second < 20; ++second) {
     w.step(60);
     for (Object* car : cars) {
@@ -258,20 +254,18 @@ TrafficRun runTraffic(int threads) {
     }
   }
   for (size_t i = 0; i < cars.size(); ++i)
-    run.changedRegion += nav->regionOf(*cars[i]->get<NavMeshAgent>()) != started[i];
+    run.moved += glm::distance(cars[i]->transform().position(), roads[i]) > 50.0f;
   return run;
 }
 
 TEST(TrafficThreadsTest, TheSameSeedGivesTheSameTrafficOnOneThreadAndOnFour) {
   const TrafficRun one = runTraffic(1), four = runTraffic(4);
-  EXPECT_EQ(one.regions, 4);
-  EXPECT_GE(one.changedRegion, 5) << "cars cross the lines between regions";
+  EXPECT_GE(one.moved, 20) << "the traffic drives";
   ASSERT_EQ(one.positions.size(), four.positions.size());
   int differ = 0;
   for (size_t i = 0; i < one.positions.size(); ++i)
     differ += one.positions[i] != four.positions[i] || one.wheels[i] != four.wheels[i];
   EXPECT_EQ(differ, 0) << "cars placed or wheels turned differently";
-  EXPECT_EQ(one.changedRegion, four.changedRegion);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Input.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/LaneAgent.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/CarCameraRig.h"
 #include "platform/vehicle/CarController.h"
@@ -163,7 +163,7 @@ TEST_F(EnterExitTest, KeyEBesideAMovingTrafficCarTakesItOverOrChangesNothing) {
   Object* traffic =
       w.engine().spawn("TrafficCar", {-3, 0, 40}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
   ASSERT_NE(traffic, nullptr);
-  auto* agent = traffic->get<NavMeshAgent>();
+  auto* agent = traffic->get<LaneAgent>();
   auto* ai = traffic->get<AIPlayerCar>();
   w.step(90);
   ASSERT_GT(glm::length(agent->velocity()), 2.0f) << "it drives";
@@ -235,7 +235,7 @@ TEST_F(EnterExitTest, ATrafficCarDrivesOnOnceThePlayerHasGone) {
   w.step(3);
   EXPECT_FALSE(ai->heldForPlayer());
   w.step(60);
-  EXPECT_GT(glm::length(traffic->get<NavMeshAgent>()->velocity()), 1.0f);
+  EXPECT_GT(glm::length(traffic->get<LaneAgent>()->velocity()), 1.0f);
 
   player().transform().setPosition(traffic->transform().position() - traffic->transform().right() * 1.7f);
   w.step(3);

@@ -6,7 +6,7 @@ Templates (written by python3 tools/build.py, with all other content):
   GangMember       a group: the walker (tagged "Enemy") with SetDes and its fist, and its patrol points
   ArmedGangMember  the same with a gun
   Animal           a dog that wanders
-  TrafficCar       a car body tagged "Car" driving between the road points on the navigation mesh
+  TrafficCar       a car body tagged "Car" driving between the road points along the lanes
   TempAI           the driver figure a taken car leaves behind
   Thief            a group: the thief (tagged "Ped") carrying his bag, and his patrol points
   Hostage, TimedHostage, Boatsman, RunningMan
@@ -126,16 +126,20 @@ def traffic_car():
     """A traffic car. Its wheels are pivots that keep the car's axes, so that turning one about its own x
     axis rolls the tyre under it; a spoke shows the turn."""
     comps = [
-        {"type": "RigidBody", "mass": 1200, "useGravity": False, "freezeRotation": True},
+        {"type": "RigidBody", "mass": 1200, "useGravity": False, "freezeRotation": True, "isKinematic": True},
         {"type": "BoxCollider", "size": [1.8, 1.2, 4.2], "center": [0, 0.75, 0]},
-        {"type": "NavMeshAgent", "speed": 9, "acceleration": 6, "angularSpeed": 140, "radius": 1.3,
-         "height": 1.7, "stoppingDistance": 0, "queryFilter": 1},
+        # It drives the lanes kinematically; rammed hard (or taken over) it is a plain body.
+        {"type": "LaneAgent", "speed": 9, "acceleration": 3, "braking": 5, "gap": 2.5, "headway": 1.2,
+         "length": 4.2, "width": 1.8},
+        {"type": "AudioSource", "clip": "horn", "volume": 0.8},
         {"type": "CarAI"},
         {"type": "AIWheels", "wheels": ["TrafficCar/" + w for w in WHEELS]},
     ]
     front = {"name": "FrontCollider", "position": [0, 0.8, 3.1], "components": [
         {"type": "BoxCollider", "size": [1.7, 1.0, 1.8], "isTrigger": True}, {"type": "AICarFrontCollider"}]}
     car = rigs.car(name="TrafficCar", tag="Car", components=comps, children=[front])
+    # Its doors never open (taking it over swaps it for its drivable twin): no door Animator to tick.
+    car["components"] = [c for c in car["components"] if c["type"] != "Animator"]
     for i, c in enumerate(car["children"]):
         if c["name"] in WHEELS:
             tyre = dict(c, name="Tyre", position=[0, 0, 0])
