@@ -10,8 +10,8 @@
 namespace hc {
 
 namespace {
-// A knock that hands the car to physics: from a body at least this heavy, awake (moving).
-constexpr float kKnockMass = 300.0f;
+// A knock that hands the car to physics: from a body at least this heavy, coming at least this fast.
+constexpr float kKnockMass = 300.0f, kKnockSpeed = 4.0f;
 }  // namespace
 
 bool LaneAgent::setDestination(glm::vec3 target) {
@@ -45,13 +45,14 @@ void LaneAgent::release() {
   }
 }
 
-void LaneAgent::onCollisionEnter(const Contact& c) {
+void LaneAgent::onTriggerEnter(const Contact& c) {
+  // A heavy body coming into the car's trigger volume (its reach, a little beyond its body) fast is about to
+  // hit it hard: a trigger stops nothing, so its speed there is the speed it comes at.
   if (!driving()) return;
   Object* other = c.otherBody.get();
   const RigidBody* rb = other ? other->get<RigidBody>() : nullptr;
-  // The contact comes after the step that stopped the other body against this kinematic one, so its speed
-  // then says little: a heavy body awake and moving into it is what counts.
-  if (!rb || rb->isKinematic || rb->mass < kKnockMass || rb->isSleeping()) return;
+  if (!rb || rb->isKinematic || rb->mass < kKnockMass) return;
+  if (glm::length(rb->velocity()) < kKnockSpeed) return;
   release();
 }
 

@@ -5,8 +5,8 @@
 // would be stuck in it for want of room beyond), stops for whatever solid thing stands in its way (a parked
 // car, a walker, the player) and, when that thing does not move off and the lane the other way is clear,
 // goes round it. It moves its object kinematically (a rigid body on it is held kinematic while it drives);
-// a knock from a heavy body on the move (a car rammed into it, something thrown by a blast) or `release()` hands it
-// over to physics for good: a plain dynamic body, falling and tumbling like any other.
+// a heavy body coming fast into a trigger volume on it (a car rammed into it, something thrown by a blast),
+// or `release()`, hands it over to physics for good: a plain dynamic body, falling and tumbling like any other.
 //
 // The settings are the designers': `speed` (top speed, units per second), `acceleration`, `braking` (the
 // comfortable deceleration), `gap` (bumper to bumper when stopped), `headway` (seconds behind the car
@@ -55,7 +55,7 @@ class LaneAgent : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void onCollisionEnter(const Contact& c) override;
+  void onTriggerEnter(const Contact& c) override;
 
   static void describe(TypeBuilder<LaneAgent>& t);
 

@@ -132,6 +132,10 @@ class LaneTrafficTest : public ::testing::Test {
     auto* box = o.add<BoxCollider>();
     box->size = {1.8f, 1.2f, 4.2f};
     box->center = {0, 0.75f, 0};
+    auto* reach = o.add<BoxCollider>();  // a little beyond the body, where a knock is felt
+    reach->size = {2.6f, 1.8f, 5.0f};
+    reach->center = {0, 0.9f, 0};
+    reach->isTrigger = true;
     LaneAgent* a = o.add<LaneAgent>();
     a->speed = speed;
     w.wake(o);
