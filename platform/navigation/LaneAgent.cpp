@@ -1,5 +1,6 @@
 #include "platform/navigation/LaneAgent.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/core/Object.h"
@@ -45,14 +46,29 @@ void LaneAgent::release() {
   }
 }
 
-void LaneAgent::onTriggerEnter(const Contact& c) {
-  // A heavy body coming into the car's trigger volume (its reach, a little beyond its body) fast is about to
-  // hit it hard: a trigger stops nothing, so its speed there is the speed it comes at.
-  if (!driving()) return;
+// How fast a heavy body comes, sampled while it is in the car's trigger volume (its reach, a little beyond
+// its body): a trigger stops nothing, so the samples before the bodies meet are the speed it comes at. The
+// contact itself is reported after the step that stopped the body against this kinematic one.
+void LaneAgent::sampleApproach(const Contact& c) {
   Object* other = c.otherBody.get();
   const RigidBody* rb = other ? other->get<RigidBody>() : nullptr;
   if (!rb || rb->isKinematic || rb->mass < kKnockMass) return;
-  if (glm::length(rb->velocity()) < kKnockSpeed) return;
+  const float v = glm::length(rb->velocity());
+  if (other->handle() != approaching_) {
+    approaching_ = other->handle();
+    approachSpeed_[0] = approachSpeed_[1] = v;
+    return;
+  }
+  approachSpeed_[0] = approachSpeed_[1];
+  approachSpeed_[1] = v;
+}
+
+void LaneAgent::onTriggerEnter(const Contact& c) { sampleApproach(c); }
+void LaneAgent::onTriggerStay(const Contact& c) { sampleApproach(c); }
+
+void LaneAgent::onCollisionEnter(const Contact& c) {
+  if (!driving() || !c.otherBody || c.otherBody != approaching_) return;
+  if (std::max(approachSpeed_[0], approachSpeed_[1]) < kKnockSpeed) return;
   release();
 }
 

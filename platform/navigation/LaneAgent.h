@@ -5,8 +5,9 @@
 // would be stuck in it for want of room beyond), stops for whatever solid thing stands in its way (a parked
 // car, a walker, the player) and, when that thing does not move off and the lane the other way is clear,
 // goes round it. It moves its object kinematically (a rigid body on it is held kinematic while it drives);
-// a heavy body coming fast into a trigger volume on it (a car rammed into it, something thrown by a blast),
-// or `release()`, hands it over to physics for good: a plain dynamic body, falling and tumbling like any other.
+// a heavy body that hits it fast (its speed sampled in a trigger volume on the car, a little beyond its body:
+// a car rammed into it, something thrown by a blast), or `release()`, hands it over to physics for good: a plain
+// dynamic body, falling and tumbling like any other.
 //
 // The settings are the designers': `speed` (top speed, units per second), `acceleration`, `braking` (the
 // comfortable deceleration), `gap` (bumper to bumper when stopped), `headway` (seconds behind the car
@@ -56,13 +57,18 @@ class LaneAgent : public Component {
   void onEnable() override;
   void onDisable() override;
   void onTriggerEnter(const Contact& c) override;
+  void onTriggerStay(const Contact& c) override;
+  void onCollisionEnter(const Contact& c) override;
 
   static void describe(TypeBuilder<LaneAgent>& t);
 
  private:
   friend class LaneTraffic;
   void requestDestination(glm::vec3 target);
+  void sampleApproach(const Contact& c);
   LaneTraffic* traffic_ = nullptr;
+  ObjectHandle approaching_;
+  float approachSpeed_[2] = {0.0f, 0.0f};  // its last two samples
   int slot_ = -1;
   glm::vec3 target_{0.0f};
   bool wantsRoute_ = false;
