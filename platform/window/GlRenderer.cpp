@@ -202,10 +202,12 @@ void GlRenderer::Impl::useLighting(GLuint p, const View& v, const glm::mat4& vie
   glUseProgram(p);
   setMat4(p, "uViewProj", viewProj);
   setVec3(p, "uSunDir", light.towardsSun);
-  setVec3(p, "uSunColor", light.sunColor);
+  // Colours are given as they look on screen; the shaders light in linear terms.
+  auto linear = [](glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); };
+  setVec3(p, "uSunLinear", linear(light.sunColor));
   setVec3(p, "uAmbSky", glm::vec3(rs.ambientColor) * 1.1f);
   setVec3(p, "uAmbGround", glm::vec3(rs.ambientColor) * 0.6f);
-  setVec3(p, "uFogColor", glm::vec3(rs.horizonColor));
+  setVec3(p, "uFogLinear", linear(glm::vec3(rs.horizonColor)));
   setVec3(p, "uFog", {rs.fogStart, rs.fogEnd, rs.fog && !v.orthographic ? 1.0f : 0.0f});
   setVec3(p, "uEye", v.eye);
   glUniform1f(glGetUniformLocation(p, "uTime"), light.seconds);

@@ -17,6 +17,8 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec3 iSize;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
@@ -24,10 +26,15 @@ out vec3 vLocalN;
 out vec4 vColor;
 flat out vec3 vSize;
 out vec4 vLight;
+out vec3 vAmbient;      // the sky and ground light on the side the normal faces, linear
+out vec3 vAmbientBack;  // on the other side (a plane seen from below)
 void main() {
   vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
+  float up = normalize(vNormal).y * 0.5 + 0.5;
+  vAmbient = pow(mix(uAmbGround, uAmbSky, up), vec3(2.2));
+  vAmbientBack = pow(mix(uAmbGround, uAmbSky, 1.0 - up), vec3(2.2));
   vLocal = aPos * iSize;
   vLocalN = aNormal;
   vColor = iColor;
@@ -55,14 +62,17 @@ void main() { oColor = vec4(1.0); }
 // Lighting shared by meshes and sprites: the sun with its shadow, a sky and ground ambient, and fog.
 inline constexpr const char* kLightingCommon = R"(
 uniform vec3 uSunDir;     // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
-uniform vec3 uFogColor;
+uniform vec3 uSunLinear;  // the sun's colour, in linear terms
+uniform vec3 uFogLinear;  // the horizon's colour the fog thickens to, in linear terms
 uniform vec3 uFog;        // start, end, on (0 or 1)
 uniform vec3 uEye;
 uniform float uTime;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash of a point without trigonometry (a sine per call is costly where shaders run on the processor).
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
@@ -79,7 +89,7 @@ vec3 toDisplay(vec3 c) { return pow(clamp(c, vec3(0.0), vec3(1.0)), vec3(1.0 / 2
 vec3 applyFog(vec3 c, vec3 world) {
   float d = distance(world, uEye);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-  return mix(c, toLinear(uFogColor), f * f * (3.0 - 2.0 * f));
+  return mix(c, uFogLinear, f * f * (3.0 - 2.0 * f));
 }
 )";
 
@@ -91,6 +101,8 @@ in vec3 vLocalN;
 in vec4 vColor;
 flat in vec3 vSize;
 in vec4 vLight;
+in vec3 vAmbient;
+in vec3 vAmbientBack;
 uniform int uTex;
 uniform highp sampler2DShadow uShadow;
 uniform float uShadowOn;
@@ -185,15 +197,17 @@ vec3 albedo(vec3 base, out float shine) {
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
-  if (dot(n, toEye) < 0.0) n = -n;  // planes and open shapes are lit on the side seen
+  bool back = dot(n, toEye) < 0.0;
+  if (back) n = -n;  // planes and open shapes are lit on the side seen
   float shine;
   vec3 base = toLinear(albedo(vColor.rgb, shine));
-  float lambert = max(dot(n, uSunDir), 0.0) * shadowAt(n);
-  vec3 ambient = toLinear(mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5));
+  float lambert = max(dot(n, uSunDir), 0.0);
+  if (lambert > 0.0) lambert *= shadowAt(n);  // a face turned from the sun needs no look at the map
+  vec3 ambient = back ? vAmbientBack : vAmbient;
   // Walls darken towards their foot, where the ground and the street hide part of the sky.
   float up = vLocal.y + vSize.y * 0.5;
   float occlusion = abs(vLocalN.y) < 0.5 ? mix(1.0 - 0.35 * min(1.0, vSize.y / 3.0), 1.0, smoothstep(0.0, 2.5, up)) : 1.0;
-  vec3 sun = toLinear(uSunColor);
+  vec3 sun = uSunLinear;
   vec3 c = base * (ambient * occlusion + sun * lambert);
   if (shine > 0.0) {
     vec3 h = normalize(uSunDir + toEye);
@@ -222,7 +236,11 @@ uniform vec3 uGround;
 uniform vec3 uSunColor;
 uniform float uTime;
 out vec4 oColor;
-float skyHash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float skyHash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float skyNoise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
@@ -244,7 +262,7 @@ void main() {
   }
   c += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.15);
   // Half a step of noise keeps the wide gradients from showing bands.
-  float dither = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+  float dither = skyHash(gl_FragCoord.xy) - 0.5;
   oColor = vec4(c + dither / 255.0, 1.0);
 }
 )";
