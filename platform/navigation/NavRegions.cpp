@@ -17,6 +17,8 @@ namespace hc {
 namespace {
 
 constexpr int kFirstCrowdCapacity = 64;
+// Fewer agents than this in all the crowds together step on the calling thread alone.
+constexpr int kParallelCrowdAgents = 128;
 constexpr float kMinCrowdRadius = 2.0f;
 // The mesh is cut into regions at least this wide, at most this many along a side: a street is one region,
 // a city of 2 km is 4 x 4.
@@ -129,10 +131,18 @@ void NavigationWorld::stepCrowds(float dt) {
     if (dtCrowd* c = w.regions[0].crowd.get()) c->update(dt, nullptr);
     return;
   }
-  // Each region's crowd reads the shared mesh and writes only its own agents: they step at once.
-  JobPool::of(scene_.engine()).run(w.regions.size(), [&](size_t r) {
+  // Each region's crowd reads the shared mesh and writes only its own agents: they step at once, on the
+  // workers once there are enough agents to repay waking them (a few dozen step in less time than that).
+  auto step = [&](size_t r) {
     if (dtCrowd* c = w.regions[r].crowd.get(); c && w.regions[r].inCrowd > 0) c->update(dt, nullptr);
-  });
+  };
+  int agents = 0;
+  for (const Region& r : w.regions) agents += r.inCrowd;
+  if (agents < kParallelCrowdAgents) {
+    for (size_t r = 0; r < w.regions.size(); ++r) step(r);
+    return;
+  }
+  JobPool::of(scene_.engine()).run(w.regions.size(), step);
 }
 
 void NavigationWorld::syncGhosts() {

@@ -32,8 +32,6 @@ void NavigationWorld::frame(float dt) {
     maybeBakeLazily();
     if (!w.mesh) return;
   }
-  // The crowds step on the engine's workers below: wake them now, while the requests are read.
-  if (w.regions.size() > 1 && dt > 0.0f) JobPool::of(scene_.engine()).prepare();
   // Joins, moves from outside, settings and new destinations, in the order the agents were enabled; by
   // index, since joining may remake the crowd but never changes the list.
   for (size_t k = 0; k < w.order.size(); ++k) {

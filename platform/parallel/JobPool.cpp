@@ -41,47 +41,24 @@ bool JobPool::runOne(uint64_t call) {
   }
   const Job* job = job_.load(std::memory_order_acquire);
   job->call(job->self, static_cast<size_t>(nextOf(t)));
-  done_.fetch_add(1, std::memory_order_release);
+  // The call's last job wakes its caller, should it have gone to sleep.
+  if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == countOf(t)) done_.notify_all();
   return true;
 }
 
 void JobPool::work() {
-  uint64_t seen = 0, seenPrepared = 0;
+  uint64_t seen = 0;
   for (;;) {
-    bool spin = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || calls_ != seen || prepared_ != seenPrepared; });
+      wake_.wait(lock, [&] { return stopping_ || calls_ != seen; });
       if (stopping_) return;
-      spin = calls_ == seen;
-      seenPrepared = prepared_;
-    }
-    if (spin) {
-      // Woken ahead of a call: wait for it without sleeping, for a while.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
-      while (callOf(ticket_.load(std::memory_order_acquire)) == (seen & kCallMask) &&
-             std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (calls_ == seen) continue;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
       seen = calls_;
     }
     const uint64_t call = seen & kCallMask;
     while (runOne(call)) {
     }
   }
-}
-
-void JobPool::prepare() {
-  if (workers_.empty()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++prepared_;
-  }
-  wake_.notify_all();
 }
 
 void JobPool::runJob(size_t count, const Job& job) {
@@ -101,8 +78,14 @@ void JobPool::runJob(size_t count, const Job& job) {
   wake_.notify_all();
   while (runOne(call)) {
   }
-  // The last jobs may still be running on workers: they are short, so wait by yielding.
-  while (done_.load(std::memory_order_acquire) < count) std::this_thread::yield();
+  // The last jobs may still be running on workers: a few microseconds' spin, then sleep until they end.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
+  size_t d = done_.load(std::memory_order_acquire);
+  while (d < count && std::chrono::steady_clock::now() < until) d = done_.load(std::memory_order_acquire);
+  while (d < count) {
+    done_.wait(d, std::memory_order_acquire);
+    d = done_.load(std::memory_order_acquire);
+  }
 }
 
 int JobPool::defaultThreads() {

@@ -44,10 +44,9 @@ class JobPool {
                       [](void* f, size_t i) { (*static_cast<Fn*>(f))(i); }});
   }
 
-  // Wakes the workers ahead of a call that comes soon (a thread takes tens of microseconds to wake): they
-  // wait for it, spinning, for up to kSpinMicros, then sleep again.
-  void prepare();
-  static constexpr int kSpinMicros = 300;
+  // Between calls the workers sleep; a call wakes them. A caller whose last jobs are still running on
+  // workers waits for them spinning at most kSpinMicros, then sleeps until the last one is done.
+  static constexpr int kSpinMicros = 5;
 
   static JobPool& of(Engine& engine);
   static JobPool& use(Engine& engine, int threads);
@@ -73,8 +72,7 @@ class JobPool {
   std::atomic<uint64_t> ticket_{0};
   std::atomic<const Job*> job_{nullptr};
   std::atomic<size_t> done_{0};
-  uint64_t calls_ = 0;     // guarded by mutex_
-  uint64_t prepared_ = 0;  // guarded by mutex_: prepare() calls so far
+  uint64_t calls_ = 0;  // guarded by mutex_
   bool stopping_ = false;
 };
 

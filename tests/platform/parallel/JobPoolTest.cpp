@@ -21,10 +21,9 @@ TEST(JobPoolTest, EveryJobRunsOnceAndTheCallWaitsForAllOfThem) {
     JobPool pool(threads);
     EXPECT_EQ(pool.threads(), threads);
     std::vector<int> runs(97);
-    // Many short calls in a row, some prepared ahead and some not: a worker that wakes late for one call
-    // must never take a job of the next.
+    // Many short calls in a row: a worker that wakes late for one call must never take a job of the next,
+    // and a caller that sleeps for its last jobs is woken when they end.
     for (int call = 0; call < 2000; ++call) {
-      if (call % 3 == 0) pool.prepare();
       const size_t count = 1 + static_cast<size_t>(call) % runs.size();
       pool.run(count, [&](size_t i) { ++runs[i]; });
       for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i], i < count ? 1 : 0) << "call " << call;
