@@ -114,7 +114,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   setMouseAsFinger(touchFirst_);
   const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = GraphicsSettings::isSoftwareRenderer(glRenderer);
-  const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
+  const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_, drawW_, drawH_);
   // A scene load holds the window still for a moment (the city's navigation is baked as it starts): the
   // loading screen is drawn at each step of it.
   engine_.setLoadProgress([this](const std::string& scene, float done) { showLoading(scene, done); });
@@ -299,7 +299,7 @@ uint64_t GameWindow::drawFrame() {
   // A full-screen advert covers the view while it holds the game: the 3D view under it is not drawn.
   if (Scene* s = engine_.held() ? nullptr : engine_.scene()) {
     // The player's graphics settings, as stored now (the settings panel may have changed them).
-    const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_);
+    const GraphicsSettings g = GraphicsSettings::read(engine_.settings(), software_, drawW_, drawH_);
     renderer_.setShadowMapSize(g.shadowMapSize);
     renderer_.setSoftShadows(g.softShadows);
     const int w = std::max(1, static_cast<int>(static_cast<float>(drawW_) * g.renderScale + 0.5f));
