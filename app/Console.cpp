@@ -104,7 +104,7 @@ std::span<const Console::Command> Console::commands() {
        [](Console& c, const Words& w) { return c.doLoad(w[1]); }},
       {"log", "log off|on|PATTERN", 1, 1,
        "which log lines are echoed: none, all but the per-frame debug lines (the default), or only those "
-       "containing PATTERN (debug lines too); every line still goes to the log file",
+       "containing PATTERN (debug lines too); the log file takes every line but the debug ones",
        [](Console& c, const Words& w) {
          Log::EchoFilter f;
          if (w[1] == "off")

@@ -43,6 +43,7 @@ const char* kUsage =
     "  --gles             draw through an OpenGL ES 3.0 context, as a phone does\n"
     "  --touch            touch-first, as on a phone: the on-screen controls are always up in play, the\n"
     "                     mouse stands in for one finger\n"
+    "  --log-debug        the log file takes the debug lines too (those written every frame or step)\n"
     "  --help             this text\n";
 
 struct Options {
@@ -56,6 +57,7 @@ struct Options {
   int drawEvery = 1;
   bool gles = false;
   bool touch = false;
+  bool logDebug = false;
   bool sizeGiven = false;
 };
 
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--log-debug") {
+      o.logDebug = true;
     } else if (a == "--exec") {
       const char* v = value();
       if (!v) return usage("--exec needs a file");
@@ -161,7 +165,9 @@ int main(int argc, char** argv) {
   cfg.dataDir = o.dataDir;
   hc::Engine engine(cfg);
   hc::installServices(engine);
-  // The whole log of the run, debug lines too, in the data folder (the console shows less).
+  // The run's log in the data folder, rotated at a size (Log::setFile); the lines written every frame or step
+  // only when asked for.
+  engine.log().setFileDebug(o.logDebug);
   if (std::string logError; !fs::create_directories(o.dataDir, ec) && ec) {
     engine.log().warn("no log file: " + ec.message());
   } else if (!engine.log().setFile((o.dataDir / "harbor-city.log").string(), logError)) {

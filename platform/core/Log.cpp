@@ -1,6 +1,6 @@
 #include "platform/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -14,19 +14,24 @@ Log::Log(bool toStderr) : toStderr_(toStderr) {
 
 Log::~Log() = default;
 
-bool Log::setFile(const std::string& path, std::string& error) {
+bool Log::setFile(const std::string& path, std::string& error, size_t maxBytes) {
   try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, kFileBackups, true);
     file_ = std::make_shared<spdlog::logger>("harbor-city-file", sink);
     file_->set_pattern("%H:%M:%S.%e [%l] %v");
-    file_->set_level(spdlog::level::debug);
     file_->flush_on(spdlog::level::info);
+    setFileDebug(fileDebug_);
     return true;
   } catch (const spdlog::spdlog_ex& e) {
     error = e.what();
     file_.reset();
     return false;
   }
+}
+
+void Log::setFileDebug(bool on) {
+  fileDebug_ = on;
+  if (file_) file_->set_level(on ? spdlog::level::debug : spdlog::level::info);
 }
 
 void Log::write(LogLevel level, std::string_view text) {

@@ -2,8 +2,8 @@
 // The engine log. Every line goes to standard error (through spdlog), to the log file when the game has
 // one, and to an in-memory buffer that the console echoes and tests read. Lines are numbered from the
 // start of the run so a reader can ask for "everything since line N" even after old lines have been
-// dropped from the buffer. Debug lines (those a component writes every frame) go to the file and the
-// buffer only: the console shows them only when its filter asks for them.
+// dropped from the buffer. Debug lines (those a component writes every frame or step) go to the buffer, and
+// to the file only when asked for (setFileDebug): the console shows them only when its filter asks for them.
 #include <spdlog/fmt/fmt.h>
 
 #include <cstdint>
@@ -58,9 +58,14 @@ class Log {
   bool contains(std::string_view text) const { return count(text) > 0; }
 
   void setStderr(bool on) { toStderr_ = on; }
-  // Every line from now on also goes to this file (replaced at each run). False, with the reason, when it
-  // cannot be opened.
-  bool setFile(const std::string& path, std::string& error);
+  // Every line from now on (debug lines only with setFileDebug) also goes to this file. It rotates at
+  // `maxBytes`: the full file becomes NAME.1.EXT and the one before NAME.2.EXT, the oldest is dropped, so the
+  // log never holds more than kFileBackups + 1 files of that size; the previous run's log is kept as the
+  // first backup. False, with the reason, when it cannot be opened.
+  static constexpr size_t kFileBytes = size_t{1} << 20;
+  static constexpr size_t kFileBackups = 2;
+  bool setFile(const std::string& path, std::string& error, size_t maxBytes = kFileBytes);
+  void setFileDebug(bool on);
 
   // Which lines the console echoes: all but debug lines (On), none (Off), or any line containing a text.
   struct EchoFilter {
@@ -86,6 +91,7 @@ class Log {
   std::deque<LogLine> lines_;
   uint64_t next_ = 0;
   bool toStderr_;
+  bool fileDebug_ = false;
   std::shared_ptr<spdlog::logger> sink_;
   std::shared_ptr<spdlog::logger> file_;
   EchoFilter echo_;
