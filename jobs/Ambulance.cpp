@@ -9,7 +9,7 @@ namespace hc {
 void Ambulance::describe(TypeBuilder<Ambulance>& t) {
   t.field("hos", &Ambulance::hos).field("patient", &Ambulance::patient);
   t.field("patientExitPos", &Ambulance::patientExitPos).field("hosAnim", &Ambulance::hosAnim);
-  t.field("gameoverCanvas", &Ambulance::gameoverCanvas);
+  t.field("gameoverCanvas", &Ambulance::gameoverCanvas).field("guide", &Ambulance::guide);
   t.op("StartMission", &Ambulance::StartMission).op("delay", &Ambulance::delay);
 }
 
@@ -24,6 +24,7 @@ void Ambulance::findHospital() {
 void Ambulance::StartMission() {
   // A get-in can come before this car's first frame (a scene that puts the player straight in).
   if (!started()) findHospital();
+  jobs::showGuide(guide, kPickUpGuide);
   if (Hospital* h = hos.get()) h->GeneratePatients();
 }
 
@@ -45,7 +46,8 @@ const jobs::FareJob kAmbulanceJob{.fareTag = "Patient",
                                   .safePickupSpeed = Ambulance::kSafePickupSpeed,
                                   .boards = nullptr,
                                   .setDown = nullptr,
-                                  .afterDropOff = nextPatient};
+                                  .afterDropOff = nextPatient,
+                                  .aboardGuide = Ambulance::kAboardGuide};
 
 }  // namespace
 

@@ -10,6 +10,7 @@ namespace hc {
 
 class Animator;
 class Hospital;
+class Text;
 
 class Ambulance : public JobCar {
  public:
@@ -18,6 +19,10 @@ class Ambulance : public JobCar {
   ObjectHandle patientExitPos;  // where a patient is set down
   Handle<Animator> hosAnim;     // the job strip: "SeatedAmb", "Earned"
   ObjectHandle gameoverCanvas;
+  Handle<Text> guide;  // the line of what to do next
+
+  static constexpr const char* kPickUpGuide = "Pick up the patient (blue on the map)";
+  static constexpr const char* kAboardGuide = "Patient on board: take them to the hospital (white on the map)";
 
   static constexpr float kFare = 20.0f;
   static constexpr float kSafePickupSpeed = 5.0f;
@@ -38,7 +43,7 @@ class Ambulance : public JobCar {
  private:
   Routine nextPatientLater();
   void findHospital();
-  jobs::FareSeat seat() { return {patient, patientExitPos, hosAnim, gameoverCanvas}; }
+  jobs::FareSeat seat() { return {patient, patientExitPos, hosAnim, gameoverCanvas, guide, kPickUpGuide}; }
   jobs::FareRide ride_;
 };
 

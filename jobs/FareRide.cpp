@@ -7,8 +7,16 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/ContactSide.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Widgets.h"
 
 namespace hc::jobs {
+
+void showGuide(const Handle<Text>& guide, std::string_view words) {
+  Text* t = guide.get();
+  if (!t) return;
+  if (t->text != words) t->text = std::string(words);
+  if (!t->object().activeSelf()) t->object().setActive(true);
+}
 
 void FareRide::sample(const Component& car) { approach_.sample(car.object().get<RigidBody>()); }
 
@@ -30,6 +38,7 @@ void FareRide::pickUp(Component& car, const FareJob& job, const FareSeat& seat, 
   if (approach_.at(car.object().get<RigidBody>()) > job.safePickupSpeed)
     if (Object* over = seat.gameover.get()) over->setActive(true);
   if (Animator* a = seat.strip.get()) a->Play("SeatedAmb");
+  showGuide(seat.guide, job.aboardGuide);
   seat.fare = p.handle();
   p.transform().setParent(&car.object());
   p.setActive(false);
@@ -38,6 +47,7 @@ void FareRide::pickUp(Component& car, const FareJob& job, const FareSeat& seat, 
 void FareRide::dropOff(Component& car, const FareJob& job, const FareSeat& seat) {
   if (Object* p = seat.fare.get()) {
     if (Animator* a = seat.strip.get()) a->Play("Earned");
+    showGuide(seat.guide, seat.pickUpGuide);
     addCash(car.settings(), job.fare);
     car.log().info("Earned");
     p->transform().setParent(nullptr);

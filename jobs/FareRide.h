@@ -15,6 +15,7 @@
 namespace hc {
 
 class Animator;
+class Text;
 
 namespace jobs {
 
@@ -26,6 +27,7 @@ struct FareJob {
   void (*boards)(Component& car, Object& fare);  // may be null
   void (*setDown)(Object& fare);                 // may be null
   void (*afterDropOff)(Component& car);          // paid or not
+  std::string_view aboardGuide;                  // the line of what to do next while a fare rides
 };
 
 // The car's own fields the ride uses.
@@ -34,7 +36,12 @@ struct FareSeat {
   const ObjectHandle& exit;       // where a fare is set down
   const Handle<Animator>& strip;  // the job strip: "SeatedAmb", "Earned"
   const ObjectHandle& gameover;
+  const Handle<Text>& guide;     // the line of what to do next (may be none)
+  std::string_view pickUpGuide;  // what it says while no fare rides
 };
+
+// Brings up the job's line of what to do next with these words (written only when they change).
+void showGuide(const Handle<Text>& guide, std::string_view words);
 
 class FareRide {
  public:

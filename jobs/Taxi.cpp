@@ -13,10 +13,12 @@ namespace hc {
 void Taxi::describe(TypeBuilder<Taxi>& t) {
   t.field("tm", &Taxi::tm).field("passanger", &Taxi::passanger).field("passangerExitPos", &Taxi::passangerExitPos);
   t.field("tmAnim", &Taxi::tmAnim).field("gameoverCanvas", &Taxi::gameoverCanvas);
+  t.field("guide", &Taxi::guide).field("pickUpGuide", &Taxi::pickUpGuide);
   t.op("StartMission", &Taxi::StartMission).op("delay", &Taxi::delay);
 }
 
 void Taxi::StartMission() {
+  jobs::showGuide(guide, pickUpGuide);
   if (TaxiManager* m = tm.get()) m->GeneratePassangers();
 }
 
@@ -48,7 +50,8 @@ const jobs::FareJob kTaxiJob{.fareTag = "Passenger",
                              .safePickupSpeed = Taxi::kSafePickupSpeed,
                              .boards = taxiBoards,
                              .setDown = passengerSetDown,
-                             .afterDropOff = nextPassenger};
+                             .afterDropOff = nextPassenger,
+                             .aboardGuide = Taxi::kAboardGuide};
 // A story mission's taxi rides the same, and counts a target where the free ride calls the next passenger.
 const jobs::FareJob kPickNDropJob = [] {
   jobs::FareJob j = kTaxiJob;

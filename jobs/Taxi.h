@@ -3,6 +3,8 @@
 // lit destination. Picking a passenger up faster than 5 units/s brings up the game-over screen. With a
 // `PickNDrop` beside it (story missions) each drop-off counts one mission target instead of calling the
 // next passenger.
+#include <string>
+
 #include "jobs/FareRide.h"
 #include "jobs/contract/JobCar.h"
 #include "platform/core/Component.h"
@@ -11,6 +13,7 @@ namespace hc {
 
 class Animator;
 class TaxiManager;
+class Text;
 
 class Taxi : public JobCar {
  public:
@@ -19,6 +22,11 @@ class Taxi : public JobCar {
   ObjectHandle passangerExitPos;  // where a passenger is set down
   Handle<Animator> tmAnim;        // the job strip: "SeatedAmb", "Earned"
   ObjectHandle gameoverCanvas;
+  Handle<Text> guide;                      // the line of what to do next
+  std::string pickUpGuide = kPickUpGuide;  // what it says while no passenger rides
+
+  static constexpr const char* kPickUpGuide = "Pick up the fare at the taxi stand (blue on the map)";
+  static constexpr const char* kAboardGuide = "Fare on board: drive to the green marker";
 
   static constexpr float kFare = 20.0f;
   static constexpr float kSafePickupSpeed = 5.0f;
@@ -38,7 +46,7 @@ class Taxi : public JobCar {
  private:
   Routine nextPassengerLater();
   const jobs::FareJob& job() const;
-  jobs::FareSeat seat() { return {passanger, passangerExitPos, tmAnim, gameoverCanvas}; }
+  jobs::FareSeat seat() { return {passanger, passangerExitPos, tmAnim, gameoverCanvas, guide, pickUpGuide}; }
   jobs::FareRide ride_;
 };
 

@@ -6,7 +6,7 @@
 namespace hc {
 
 void MiniMap::describe(TypeBuilder<MiniMap>& t) {
-  t.field("player", &MiniMap::player).field("playerCar", &MiniMap::playerCar);
+  t.field("player", &MiniMap::player).field("playerCar", &MiniMap::playerCar).field("northClear", &MiniMap::northClear);
 }
 
 void MiniMap::lateUpdate() {

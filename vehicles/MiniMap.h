@@ -10,6 +10,9 @@ class MiniMap : public Component {
  public:
   ObjectHandle player;     // the active object tagged "Player" found this frame, or none
   ObjectHandle playerCar;  // the active car camera rig found this frame, or none
+  // The share of the map's half-width, either side of its top centre, that marks waiting at the edge keep
+  // clear of: the north mark "N" stands there.
+  float northClear = 0.2f;
 
   void lateUpdate() override;
   static void describe(TypeBuilder<MiniMap>& t);

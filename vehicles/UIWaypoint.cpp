@@ -126,8 +126,15 @@ void UIWaypoint::lateUpdate() {
     float halfH = cam->orthographicSize;
     float halfW = halfH * cam->aspect(Screen::of(engine()).size());
     float margin = size * 0.65f;
+    const float top = std::max(halfH - margin, 0.0f);
+    const bool atTop = local.y > top;
     local.x = std::clamp(local.x, -std::max(halfW - margin, 0.0f), std::max(halfW - margin, 0.0f));
-    local.y = std::clamp(local.y, -std::max(halfH - margin, 0.0f), std::max(halfH - margin, 0.0f));
+    local.y = std::clamp(local.y, -top, top);
+    // Waiting at the top edge, a mark steps aside from the north mark to the nearer side.
+    if (const MiniMap* map = cam->object().get<MiniMap>(); atTop && map) {
+      const float clear = map->northClear * halfW + margin;
+      if (std::abs(local.x) < clear) local.x = local.x < 0.0f ? -clear : clear;
+    }
   }
   Transform& it = i->transform();
   it.setPosition(ct.position() + ct.rotation() * local);

@@ -115,6 +115,20 @@ TEST_F(Map, AWaypointIsDrawnOnlyByTheMinimapAndKeptOnItsEdge) {
   EXPECT_NEAR(at.x, 50 * 16.0f / 9 - 7 * 0.65f, 1e-3);
   EXPECT_NEAR(at.z, -50 + 7 * 0.65f, 1e-3);
 
+  // Beyond the top edge, a mark that would wait behind the north mark steps aside to the nearer side of it.
+  for (float x : {15.0f, -3.0f, 90.0f}) {
+    marker.transform().setPosition({x, 0, 400});
+    w.step();
+    at = icon->transform().position();
+    EXPECT_NEAR(at.z, 50 - 7 * 0.65f, 1e-3) << x;
+    const float clear = miniMap->northClear * 50 * 16.0f / 9 + 7 * 0.65f;
+    const float expected = std::abs(x) < clear ? std::copysign(clear, x) : std::min(x, 50 * 16.0f / 9 - 7 * 0.65f);
+    EXPECT_NEAR(at.x, expected, 1e-3) << x;
+  }
+  marker.transform().setPosition({0, 0, 30});
+  w.step();
+  EXPECT_NEAR(icon->transform().position().x, 0.0f, 1e-3) << "on the map a mark stays where its place is";
+
   // Switched off, the mark goes; removed, its icon goes too.
   marker.setActive(false);
   w.step();

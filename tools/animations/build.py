@@ -281,7 +281,7 @@ def menu_controller():
         "pauseMenuFadeIn": {"clip": "pauseMenuFadeIn", "transitions": [{"to": "Idle", "exitTime": 1.0, "duration": 0.0}]}}}
 
 
-MESSAGES = {"SeatedAmb": "ON BOARD", "Earned": "+20 CASH", "NewPatient": "NEW FARE WAITING"}
+MESSAGES = {"SeatedAmb": "FARE ON BOARD", "Earned": "+20 CASH", "NewPatient": "NEW FARE WAITING"}
 
 
 def job_message_clips():

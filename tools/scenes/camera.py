@@ -9,6 +9,7 @@ a fare's destination): one component on the marked object is enough.
 """
 import sys
 
+import mapkey
 from ui import *
 
 # The follow camera's bindings, as the component's defaults give them: the scroll wheel zooms distance,
@@ -28,6 +29,7 @@ CONTROLS = [
 MAP_LEFT, MAP_TOP, MAP_SIZE = 24, 110, 300
 MAP_HEIGHT = 200.0    # above the ground; the tallest towers stay below 80
 MAP_HALF_VIEW = 50.0
+NORTH_WIDTH = 60      # the north mark's box at the map's top centre
 
 GANG = ["Gang1", "Gang2", "Gunman"]
 
@@ -55,13 +57,14 @@ def minimap_camera():
         {"type": "Camera", "orthographic": True, "orthographicSize": MAP_HALF_VIEW, "rect": [round(v, 5) for v in rect],
          "depth": 10, "nearClipPlane": 1, "farClipPlane": MAP_HEIGHT + 20, "drawSky": False,
          "backgroundColor": [0.1, 0.12, 0.14, 1]},
-        {"type": "MiniMap"}]}
+        # Marks waiting at the top edge keep clear of the north mark (NORTH_WIDTH wide at the top centre).
+        {"type": "MiniMap", "northClear": round(NORTH_WIDTH / MAP_SIZE, 4)}]}
 
 
 def player_marker():
     """The player's own mark: an arrow along his heading (in a car he sits in it, so it marks the car)."""
     return {"name": "PlayerMarker", "components": [
-        {"type": "UIWaypoint", "target": "Player", "color": [0.9, 0.12, 0.1, 1], "size": 6, "pointer": True}]}
+        {"type": "UIWaypoint", "target": "Player", "color": list(mapkey.PLAYER), "size": 6, "pointer": True}]}
 
 
 def minimap_frame():
@@ -75,7 +78,7 @@ def minimap_frame():
         bar("Bottom", (cx, y0 + s + t / 2), (s + 2 * t, t)),
         bar("Left", (x0 - t / 2, cy), (t, s)),
         bar("Right", (x0 + s + t / 2, cy), (t, s)),
-        text("North", "N", (cx, y0 + 22), (60, 40), fs=30, amin=(0, 0), color=(1, 1, 1, 0.9)),
+        text("North", "N", (cx, y0 + 22), (NORTH_WIDTH, 40), fs=30, amin=(0, 0), color=(1, 1, 1, 0.9)),
     ]}
 
 

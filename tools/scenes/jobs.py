@@ -7,6 +7,7 @@ Templates (written by tools/build.py):
   Patient    an ambulance fare (tagged "Patient"): the same with the Character machine's "Walk"/"Idle"
   WreckCar   a breakable car (`DestroyNKill`): smoke, flame, blast and the parts that fall off
 """
+import mapkey
 import rigs
 from ui import button, on, panel, rect, stretch, text
 
@@ -35,11 +36,11 @@ def fare(name, tag, job, shirt, clip_player, mark):
 
 
 def passanger():
-    return fare("Passanger", "Passenger", "Passanger", (0.95, 0.75, 0.1, 1), True, (1, 0.85, 0.1, 1))
+    return fare("Passanger", "Passenger", "Passanger", (0.95, 0.75, 0.1, 1), True, mapkey.SIDE_JOB)
 
 
 def patient():
-    return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False, (1, 0.3, 0.25, 1))
+    return fare("Patient", "Patient", "Patient", (0.92, 0.92, 0.95, 1), False, mapkey.SIDE_JOB)
 
 
 def wreck_template():
@@ -107,7 +108,7 @@ def taxi():
     # Set down on the kerb side, behind the door.
     exit_pos = {"name": "PassengerExit", "position": [2.4, 0.1, -1.0], "components": []}
     job = {"type": "Taxi", "tm": "TaxiManager", "passangerExitPos": "Taxi/PassengerExit",
-           "tmAnim": "JobsCanvas/JobMessages", "gameoverCanvas": "JobsGameOver"}
+           "tmAnim": "JobsCanvas/JobMessages", "gameoverCanvas": "JobsGameOver", "guide": GUIDE}
     return job_car("Taxi", "saloon", TAXI_AT, TAXI_YELLOW, job,
                    [sign, exit_pos, arrow((0.2, 0.95, 0.3, 1), {"type": "PassengerArrowPointer"})])
 
@@ -118,7 +119,7 @@ def ambulance():
     lights = {"name": "Lights", "position": [0, 1.6, 0.4], "components": [mesh(BOX, (1.1, 0.14, 0.26), (0.2, 0.4, 1, 1))]}
     exit_pos = {"name": "PatientExit", "position": [-2.4, 0.1, -1.0], "components": []}
     job = {"type": "Ambulance", "patientExitPos": "Ambulance/PatientExit", "hosAnim": "JobsCanvas/JobMessages",
-           "gameoverCanvas": "JobsGameOver"}
+           "gameoverCanvas": "JobsGameOver", "guide": GUIDE}
     pointer = {"type": "PatientArrowPointer", "ppointerTall": "PatientPointer"}
     return job_car("Ambulance", "saloon", AMBULANCE_AT, AMBULANCE_WHITE, job,
                    stripe + [lights, exit_pos, arrow((1, 0.25, 0.2, 1), pointer)])
@@ -132,7 +133,7 @@ def destination(i, position):
     """A taxi destination: a trigger across the road, with a ring on the asphalt and a beam to be seen from
     afar; off until the manager lights it."""
     return {"name": "Dest%d" % (i + 1), "tag": "Dest", "active": False, "position": list(position), "components": [
-        zone((12, 4, 12)), {"type": "Destination"}, waypoint((0.2, 0.95, 0.3, 1), 9),
+        zone((12, 4, 12)), {"type": "Destination"}, waypoint(mapkey.DESTINATION, 9),
         mesh(CYLINDER, (10, 0.05, 10), (0.2, 0.95, 0.3, 0.45), (0, 0.08, 0)),
         mesh(CYLINDER, (1.2, 40, 1.2), (0.2, 0.95, 0.3, 0.3), (0, 20, 0))]}
 
@@ -154,7 +155,7 @@ def hospital():
     places where patients wait."""
     x, y, z = HOSPITAL_AT
     zone_obj = {"name": "Hospital", "tag": "Hospital", "position": list(HOSPITAL_AT), "components": [
-        zone((12, 4, 10)), {"type": "Hospital", "hAnim": "JobsCanvas/JobMessages"}, waypoint((1, 1, 1, 1), 9),
+        zone((12, 4, 10)), {"type": "Hospital", "hAnim": "JobsCanvas/JobMessages"}, waypoint(mapkey.HOSPITAL, 9),
         mesh(BOX, (10, 0.05, 8), (1, 1, 1, 0.35), (0, 0.07, 0)),
         mesh(BOX, (6, 0.06, 1.6), CROSS_RED, (0, 0.09, 0)),
         mesh(BOX, (1.6, 0.06, 6), CROSS_RED, (0, 0.09, 0))]}
@@ -183,9 +184,16 @@ def guides():
     return [tall, passenger, patient]
 
 
+# The job cars' line of what to do next, at the bottom of the screen: hidden until a job begins.
+GUIDE = "JobsCanvas/Guide"
+
+
 def jobs_canvas():
+    guide = {"name": "Guide", "active": False, "components": [
+        rect((0.5, 1), (0.5, 1), (0, -120), (1240, 70)), {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7]},
+        {"type": "Text", "text": "", "fontSize": 42, "color": [1, 1, 1, 1]}]}
     return {"name": "JobsCanvas", "components": [{"type": "Canvas", "sortOrder": 3}, stretch()], "children": [
-        {"template": "JobMessages", "name": "JobMessages"}]}
+        {"template": "JobMessages", "name": "JobMessages"}, guide]}
 
 
 def game_over():
@@ -336,7 +344,7 @@ def enemy_car(name, position, yaw, paint, bar_path, life):
     car = wreck_car(name, position, yaw, paint, job, 1300)
     # Marked on the minimap, as the mission's enemies are, until it is wrecked.
     import missions
-    car["children"].append({"name": "MapMark", "components": [waypoint(missions.ENEMY_MARK, 8)]})
+    car["children"].append({"name": "MapMark", "components": [waypoint(mapkey.ENEMY, 8)]})
     return car
 
 
@@ -429,7 +437,8 @@ def delivery():
     car = vehicles.drivable("DeliveryTaxi", "saloon", "DeliveryTaxi", position=(2.6, 0, -10), rotation=(0, 0, 0),
                             paint=TAXI_YELLOW)
     car["components"] += [{"type": "Taxi", "tm": "TaxiManager", "passangerExitPos": "DeliveryTaxi/PassengerExit",
-                           "tmAnim": "JobsCanvas/JobMessages", "gameoverCanvas": "JobsGameOver"},
+                           "tmAnim": "JobsCanvas/JobMessages", "gameoverCanvas": "JobsGameOver", "guide": GUIDE,
+                           "pickUpGuide": "Pick up a waiting fare (blue on the map)"},
                           {"type": "PickNDrop"}]
     car["children"] += [{"name": "PassengerExit", "position": [-2.4, 0.1, -1.0], "components": []},
                         arrow((0.2, 0.95, 0.3, 1), {"type": "PassengerArrowPointer"})]

@@ -16,6 +16,7 @@ import os
 import sys
 
 import city
+import mapkey
 import player
 import population
 import rigs
@@ -64,7 +65,7 @@ def on_minimap(color):
 def marker(name, objective, position):
     return column(name, position, MARKER_GLOW, MARKER_RING,
                   [{"type": "Missions", "objObj": name + "/" + objective, "OCanvas": "ObjectiveCanvas"},
-                   on_minimap(MARKER_RING)],
+                   on_minimap(mapkey.STORY)],
                   # The objective sentence is the name of this child.
                   [{"name": objective, "components": []}])
 
@@ -138,7 +139,7 @@ def chain_objects():
 # The world mission: a gang that takes over the park's north path when the player says Play.
 TURF = (-90, 0, 33)
 # The minimap's mark for a mission's enemies, people or cars (the player's own is red).
-ENEMY_MARK = (0.85, 0.15, 0.75, 1)
+ENEMY_MARK = mapkey.ENEMY
 TURF_GANG = [("TurfThug1", "GangMember", (-92, 0, 52), 180), ("TurfThug2", "GangMember", (-86, 0, 56), 180),
              ("TurfGunman", "ArmedGangMember", (-90, 0, 64), 180)]
 
@@ -183,9 +184,9 @@ def side_missions():
         screen = name + "Canvas"
         objs.append(column(name, zone, (0.2, 0.6, 1.0, 0.35), (0.3, 0.7, 1.0, 1),
                            [{"type": "SideMission", "sideMCanvas": screen, "target": name + "DropOff"},
-                            on_minimap((0.3, 0.7, 1.0))], height=6))
+                            on_minimap(mapkey.SIDE_JOB)], height=6))
         objs.append(column(name + "DropOff", drop, TARGET_GLOW, (0.3, 1, 0.45, 1),
-                           [{"type": "SideMissionTarget"}, on_minimap((0.3, 1, 0.45))]))
+                           [{"type": "SideMissionTarget"}, on_minimap(mapkey.DESTINATION)]))
         # A strip along the top of the screen, so that the street stays in view while it shows.
         objs.append({"name": screen, "components": [{"type": "Canvas", "sortOrder": 4}, stretch(),
                                                    {"type": "SideMissionCanvas"}], "children": [

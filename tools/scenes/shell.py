@@ -66,6 +66,22 @@ def title_scene():
         ]},
     ]}
 
+def map_key():
+    """What the minimap's colours mean, beside the pause panel's buttons: a disc and a word for each."""
+    import mapkey
+    rows = []
+    for i, (words, color) in enumerate(mapkey.KEY):
+        y = -150 + 64 * i
+        rows.append({"name": "Mark%d" % (i + 1), "components": [rect((0.5, 0.5), (0.5, 0.5), (-150, y), (38, 38)),
+                                                              {"type": "Image", "sprite": "circle", "color": list(color)}]})
+        rows.append({"name": "Says%d" % (i + 1), "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (40, y), (320, 50)),
+            {"type": "Text", "text": words, "fontSize": 34, "alignment": 0, "color": [0.9, 0.93, 1, 1]}]})
+    return {"name": "MapKey", "components": [rect((0.5, 0.5), (0.5, 0.5), (640, 0), (440, 520)),
+                                             {"type": "Image", "color": [0.08, 0.1, 0.16, 0.9]}], "children": [
+        text("Heading", "MAP", (0, -215), (400, 60), fs=44, color=(1, 0.85, 0.3, 1))] + rows}
+
+
 def main_shell_objects():
     """The shell's objects of the city scene: pause menu, start overlay, spawn point, screenshots."""
     return [
@@ -84,7 +100,8 @@ def main_shell_objects():
                 text("Heading", "PAUSED", (0, -260), (900, 120), fs=96),
                 button("ResumeButton", "RESUME", (0, -60), (520, 110), [on("PauseCanvas", "PauseMenu.ResumeGame")]),
                 button("RestartButton", "RESTART", (0, 80), (520, 110), [on("PauseCanvas", "PauseMenu.RestartGame")], color=GREY),
-                button("ExitButton", "EXIT", (0, 220), (520, 110), [on("PauseCanvas", "PauseMenu.ExitGame")], color=RED)]}]},
+                button("ExitButton", "EXIT", (0, 220), (520, 110), [on("PauseCanvas", "PauseMenu.ExitGame")], color=RED),
+                map_key()]}]},
         {"name": "StartCanvas", "components": [{"type": "Canvas", "sortOrder": 10}, stretch(), {"type": "StartupCanvas"}],
          "children": [
             {"name": "Shade", "components": [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]},
