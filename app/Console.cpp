@@ -48,12 +48,20 @@ void Console::runStream(std::istream& in, std::ostream& out) {
 
 std::string Console::runFrames(int n) {
   int done = 0;
+  if (wallClock_) {
+    const double budget = n / 60.0;
+    for (double spent = 0.0; n > 0 && (done == 0 || spent < budget) && !engine_.quitRequested(); ++done)
+      spent += wallClock_();
+    return ok(std::to_string(done));
+  }
   for (; done < n && !engine_.quitRequested(); ++done) advanceFrame();
   return ok(std::to_string(done));
 }
 
 void Console::advanceFrame() {
-  if (frameRunner_)
+  if (wallClock_)
+    wallClock_();
+  else if (frameRunner_)
     frameRunner_();
   else
     engine_.frame(1.0f / 60.0f);

@@ -52,6 +52,10 @@ class Console {
   // How the console advances the game by one frame of 1/60 s: the engine's frame alone by default; the
   // window's runner also draws it, so a script can be watched.
   void setFrameRunner(std::function<void()> run) { frameRunner_ = std::move(run); }
+  // At the wall clock's pace, as a player's game runs in its window: `run` advances one frame by the real
+  // time since the last and answers those seconds. A command's frames of 1/60 s then stand for that much
+  // real time, in however many frames it takes (at least one).
+  void setWallClockRunner(std::function<double()> run) { wallClock_ = std::move(run); }
   bool quitRequested() const { return quit_; }
 
   // Finds an object by the console's rules: a name or a path of names from a root, `#N` picking the N-th
@@ -98,6 +102,7 @@ class Console {
 
   Engine& engine_;
   std::function<void()> frameRunner_;
+  std::function<double()> wallClock_;
   bool allOk_ = true;
   bool quit_ = false;
   uint64_t loadsFramed_ = 0;  // scene loads the engine had made when the console last ran a frame

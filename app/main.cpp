@@ -4,6 +4,8 @@
 //
 // SIGTERM, SIGINT and SIGHUP end the run as `quit` does: the frame in progress finishes, the progress is
 // written, and the exit status is 128 plus the signal's number.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,8 @@ const char* kUsage =
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
     "  --draw-every N     in a window, draw one frame in N (a scripted run that nobody watches; default 1)\n"
+    "  --wall-clock       in a window, a script plays at the wall clock's pace: each frame runs the real time\n"
+    "                     since the last, as a player's game does, and its seconds are seconds of the clock\n"
     "  --gles             draw through an OpenGL ES 3.0 context, as a phone does\n"
     "  --touch            touch-first, as on a phone: the on-screen controls are always up in play, the\n"
     "                     mouse stands in for one finger\n"
@@ -59,6 +63,7 @@ struct Options {
   bool touch = false;
   bool logDebug = false;
   bool sizeGiven = false;
+  bool wallClock = false;
 };
 
 int usage(const std::string& problem) {
@@ -140,6 +145,8 @@ int main(int argc, char** argv) {
       o.gles = true;
     } else if (a == "--touch") {
       o.touch = true;
+    } else if (a == "--wall-clock") {
+      o.wallClock = true;
     } else if (a == "--draw-every") {
       const char* v = value();
       if (!v || !parseCount(v, 1, 1000, n)) return usage("--draw-every needs a count of frames (1 to 1000)");
@@ -237,6 +244,17 @@ int main(int argc, char** argv) {
       // Sound through the audio device once there is a window; without one the game stays silent.
       if (auto* audio = engine.service<hc::AudioService>()) audio->useSdlDevice();
       console.setFrameRunner([&] { window.frame(1.0f / 60.0f); });
+      if (o.wallClock) {
+        auto last = std::chrono::steady_clock::now();
+        console.setWallClockRunner([&window, last]() mutable {
+          const auto now = std::chrono::steady_clock::now();
+          // As the window's own loop: a stall is not replayed as one long step.
+          const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+          last = now;
+          window.frame(static_cast<float>(dt));
+          return dt;
+        });
+      }
       window.setConsoleExecutor([&](const std::string& line) {
         std::string out;
         for (const std::string& l : console.run(line)) out += (out.empty() ? "" : "\n") + l;

@@ -244,3 +244,22 @@ TEST(Console, VelocityComesFromWhatMovesTheObject) {
       << "a disabled mover moves nothing";
   EXPECT_EQ(last(c.run("get Post velocity")), "error \"Post\" has no rigid body or navigation agent");
 }
+
+TEST(Console, AtTheWallClocksPaceSecondsAreRealTimeInHoweverManyFrames) {
+  TestWorld w;
+  Console c(w.engine());
+  double frameTime = 0.1;  // a slow window: ten frames a second
+  int frames = 0;
+  c.setWallClockRunner([&] {
+    w.engine().frame(static_cast<float>(frameTime));
+    ++frames;
+    return frameTime;
+  });
+  const double before = w.engine().time();
+  EXPECT_EQ(last(c.run("wait 2")), "ok 20");
+  EXPECT_NEAR(w.engine().time() - before, 2.0, 1e-4) << "two seconds of play, as a player's game runs them";
+  EXPECT_EQ(last(c.run("step")), "ok 1") << "a frame is at least one frame";
+  frameTime = 0.04;
+  EXPECT_EQ(last(c.run("hold W 1")), "ok 25");
+  EXPECT_EQ(frames, 46);
+}
