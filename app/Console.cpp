@@ -51,21 +51,23 @@ std::string Console::runFrames(int n) {
   if (wallClock_) {
     const double budget = n / 60.0;
     for (double spent = 0.0; n > 0 && (done == 0 || spent < budget) && !engine_.quitRequested(); ++done)
-      spent += wallClock_();
+      spent += advanceFrame();
     return ok(std::to_string(done));
   }
   for (; done < n && !engine_.quitRequested(); ++done) advanceFrame();
   return ok(std::to_string(done));
 }
 
-void Console::advanceFrame() {
+double Console::advanceFrame() {
+  double real = 1.0 / 60.0;
   if (wallClock_)
-    wallClock_();
+    real = wallClock_();
   else if (frameRunner_)
     frameRunner_();
   else
     engine_.frame(1.0f / 60.0f);
   loadsFramed_ = engine_.scenesLoaded();
+  return real;
 }
 
 // The command table. To add a command, add its row here, in alphabetical order (so that rows added at the

@@ -98,7 +98,7 @@ class Console {
   static bool passesUnderAdvert(std::string_view command);
   std::string waitOutAdvert();  // empty once the game goes on, else why not
 
-  void advanceFrame();
+  double advanceFrame();  // the real seconds the frame stood for
 
   Engine& engine_;
   std::function<void()> frameRunner_;

@@ -81,7 +81,7 @@ std::string Console::doGoto(const Words& all) {
   pilot.useTouch(touch);
   std::string why;
   if (!pilot.begin(p, why)) return err(why);
-  // Game time runs out the trip; a frame at game speed 0 still counts its real 1/60 s, so that a paused
+  // Game time runs out the trip; a frame at game speed 0 still counts its real time, so that a paused
   // game ends the trip rather than hanging the script.
   double spent = 0.0;
   int frames = 0;
@@ -97,10 +97,10 @@ std::string Console::doGoto(const Words& all) {
       return err(pilot.touchProblem());
     }
     double before = engine_.time();
-    advanceFrame();
+    const double real = advanceFrame();
     ++frames;
     double step = engine_.time() - before;
-    spent += step > 0.0 ? step : 1.0 / 60.0;
+    spent += step > 0.0 ? step : real;
   }
   pilot.release();
   return ok(std::to_string(frames));

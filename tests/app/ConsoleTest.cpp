@@ -262,4 +262,14 @@ TEST(Console, AtTheWallClocksPaceSecondsAreRealTimeInHoweverManyFrames) {
   frameTime = 0.04;
   EXPECT_EQ(last(c.run("hold W 1")), "ok 25");
   EXPECT_EQ(frames, 46);
+  // A trip that cannot go on (the game stands still) gives up after its seconds of the clock.
+  Object& p = w.object("Player");
+  p.setTag("Player");
+  p.add<CharacterController>();
+  w.wake(p);
+  w.engine().setTimeScale(0.0f);
+  frameTime = 0.1;
+  const int framesBefore = frames;
+  EXPECT_EQ(last(c.run("goto 50 0 0 1")).rfind("error not reached", 0), 0u);
+  EXPECT_NEAR(frames - framesBefore, 10, 1) << "about ten frames of a tenth of a second, not sixty";
 }
