@@ -82,6 +82,9 @@ std::span<const Console::Command> Console::commands() {
        "whether the simulated adverts fill, and how the next rewarded videos end; with no words, what advert "
        "shows now: none, banner, interstitial or video",
        [](Console& c, const Words& w) { return c.doAds(w); }},
+      {"app", "app background|foreground|lowmemory", 1, 1,
+       "the app's life on a phone: the system sends the app to the background, brings it back, or runs low on memory",
+       [](Console& c, const Words& w) { return c.doApp(w); }},
       {"axis", "axis NAME VALUE", 2, 2,
        "the named pointer axis (\"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\") reads VALUE for the next frame; "
        "one frame runs",

@@ -92,6 +92,7 @@ class Console {
   std::string doGoto(const Words& w);
   std::string doFinger(const Words& w);  // ConsoleTouch.cpp
   std::string doUi(const Words& w);      // ConsoleTouch.cpp
+  std::string doApp(const Words& w);     // ConsoleTouch.cpp
   std::string doCall(const Words& w, bool message);
   std::string runFrames(int n);
   // While a full-screen advert holds the game (ConsoleAdverts.cpp).

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "app/Console.h"
+#include "app/ShownWidgets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiDraw.h"
 #include "platform/ui/Widgets.h"
 #include "platform/window/TouchScreen.h"
 
@@ -37,63 +39,29 @@ std::string rectText(const ScreenRect& r) {
 
 std::string quoted(const std::string& name) { return name.find(' ') == std::string::npos ? name : "\"" + name + "\""; }
 
-// Whether an element is one a player reads or touches on its own: a button or slider as a whole (what is
-// drawn inside it belongs to it), a text with something to read, an image that can be seen.
-bool readOrTouched(const UiElement& e) {
-  Component* c = e.component.get();
-  if (!c || e.rect.w <= 0.5f || e.rect.h <= 0.5f) return false;
-  switch (e.kind) {
-    case UiElement::Kind::Button:
-    case UiElement::Kind::Slider:
-      return true;
-    case UiElement::Kind::Text: {
-      if (e.button.get() || e.slider.get()) return false;
-      const auto* t = static_cast<Text*>(c);
-      return !t->text.empty() && t->color.a > 0.01f;
-    }
-    case UiElement::Kind::Image:
-      if (e.button.get() || e.slider.get()) return false;
-      return static_cast<Image*>(c)->color.a > 0.01f;
-  }
-  return false;
-}
-
 }  // namespace
 
-// The shown widgets a player reads or touches, with their rectangles in pixels from the top-left: the
-// canvases' elements in draw order, the cameras drawn into a part of the screen (the minimap), and the
-// on-screen controls while they are up.
+std::string Console::doApp(const Words& w) {
+  using AppEvent = Engine::AppEvent;
+  if (w[1] == "background")
+    engine_.appEvent(AppEvent::Background);
+  else if (w[1] == "foreground")
+    engine_.appEvent(AppEvent::Foreground);
+  else if (w[1] == "lowmemory")
+    engine_.appEvent(AppEvent::LowMemory);
+  else
+    return usageError(w[0]);
+  return "ok";
+}
+
+// The shown widgets a player reads or touches (ShownWidgets.h), named as `find` names them.
 std::string Console::doUi(const Words&) {
-  Scene* scene = engine_.scene();
-  if (!scene) return "error no scene is loaded";
-  TouchScreen& touch = TouchScreen::of(engine_);
-  const glm::vec2 screen = touch.size();
-  int count = 0;
-  std::string list;
-  auto add = [&](const std::string& name, const ScreenRect& r) {
-    ++count;
-    list += " " + quoted(name) + " " + rectText(r);
-  };
-  for (const UiElement& e : touch.layout().elements())
-    if (readOrTouched(e)) add(nameOf(e.component.get()->object()), e.rect);
-  for (Object* o : scene->findWithComponent(typeOf<Camera>())) {
-    const auto* cam = o->get<Camera>();
-    if (!cam || !cam->isActiveAndEnabled() || cam->rect == glm::vec4(0, 0, 1, 1)) continue;
-    const glm::vec4 px = cam->pixelRect(screen);
-    add(nameOf(*o), {px.x, screen.y - px.y - px.w, px.z, px.w});
-  }
-  if (touch.controlsShown()) {
-    const TouchControls::Geometry g = touch.controls().geometry(screen);
-    if (touch.controls().layout() == TouchControls::Layout::Walking) {
-      add("TouchPad", {g.padCentre.x - g.padRadius, g.padCentre.y - g.padRadius, 2 * g.padRadius, 2 * g.padRadius});
-    } else {
-      add("SteerLeft", g.steerLeft);
-      add("SteerRight", g.steerRight);
-      add("Brake", g.brake);
-      add("Throttle", g.throttle);
-    }
-  }
-  return "ok " + std::to_string(count) + list;
+  if (!engine_.scene()) return "error no scene is loaded";
+  const std::vector<ShownWidget> widgets = shownWidgets(engine_);
+  std::string list = std::to_string(widgets.size());
+  for (const ShownWidget& w : widgets)
+    list += " " + quoted(w.object ? nameOf(*w.object) : w.name) + " " + rectText(w.rect);
+  return "ok " + list;
 }
 
 }  // namespace hc

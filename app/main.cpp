@@ -4,6 +4,8 @@
 //
 // SIGTERM, SIGINT and SIGHUP end the run as `quit` does: the frame in progress finishes, the progress is
 // written, and the exit status is 128 plus the signal's number.
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -48,6 +50,9 @@ const char* kUsage =
     "  --touch            touch-first, as on a phone: the on-screen controls are always up in play, the\n"
     "                     mouse stands in for one finger\n"
     "  --log-debug        the log file takes the debug lines too (those written every frame or step)\n"
+    "  --safe-area L T R B  the screen's safe area as insets in pixels from each edge (a phone's cut-out)\n"
+    "  --phone            start as a phone does: 2340 x 1080, OpenGL ES 3.0, touch-first, a 100-pixel\n"
+    "                     cut-out on the left\n"
     "  --help             this text\n";
 
 struct Options {
@@ -64,6 +69,7 @@ struct Options {
   bool logDebug = false;
   bool sizeGiven = false;
   bool wallClock = false;
+  float safe[4] = {0, 0, 0, 0};
 };
 
 int usage(const std::string& problem) {
@@ -95,10 +101,22 @@ void catchSignals() {
 
 const char* signalName(int s) { return s == SIGTERM ? "SIGTERM" : s == SIGINT ? "SIGINT" : "SIGHUP"; }
 
+// The folder the desktop game has always used, which holds existing saves; else SDL's preference path (the
+// app's own storage on a phone; on Linux the same folder), else one beside the run.
 fs::path defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "harbor-city";
-  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/harbor-city";
-  return fs::current_path() / "harbor-city-data";
+  fs::path desktop;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    desktop = fs::path(x) / "harbor-city";
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    desktop = fs::path(h) / ".local/share/harbor-city";
+  std::error_code ec;
+  if (!desktop.empty() && fs::is_directory(desktop, ec)) return desktop;
+  if (char* pref = SDL_GetPrefPath("", "harbor-city")) {
+    fs::path p(pref);
+    SDL_free(pref);
+    return p;
+  }
+  return desktop.empty() ? fs::current_path() / "harbor-city-data" : desktop;
 }
 
 }  // namespace
@@ -147,6 +165,17 @@ int main(int argc, char** argv) {
       o.touch = true;
     } else if (a == "--wall-clock") {
       o.wallClock = true;
+    } else if (a == "--phone") {
+      o.width = 2340;
+      o.height = 1080;
+      o.sizeGiven = o.gles = o.touch = true;
+      o.safe[0] = 100;
+    } else if (a == "--safe-area") {
+      for (float& v : o.safe) {
+        const char* t = value();
+        if (!t || !parseCount(t, 0, 4096, n)) return usage("--safe-area needs four insets in pixels (0 to 4096)");
+        v = static_cast<float>(n);
+      }
     } else if (a == "--draw-every") {
       const char* v = value();
       if (!v || !parseCount(v, 1, 1000, n)) return usage("--draw-every needs a count of frames (1 to 1000)");
@@ -190,6 +219,7 @@ int main(int argc, char** argv) {
     hc::Screen::of(engine).width = o.width;
     hc::Screen::of(engine).height = o.height;
   }
+  hc::Screen::of(engine).safeInsets = {o.safe[0], o.safe[1], o.safe[2], o.safe[3]};
   engine.addFrameHook([](hc::Engine& e) {
     if (gSignal) e.quit();
   });

@@ -9,6 +9,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "population/Ped.h"
+#include "platform/ui/Widgets.h"
 
 namespace hc {
 
@@ -45,6 +46,20 @@ void HealthBar::lateUpdate() {
   const Screen& screen = Screen::of(engine());
   glm::vec3 onScreen = cam->worldToScreenPoint({p.x, p.y + position, p.z}, screen.size());
   rect->placeAt({onScreen.x, onScreen.y}, screen.size());
+  bool covered = false;
+  if (screen.insetView) {
+    const ScreenRect r = rect->rect(screen.size()), v = *screen.insetView;
+    covered = r.x < v.x + v.w && v.x < r.x + r.w && r.y < v.y + v.h && v.y < r.y + r.h;
+  }
+  if (covered != hidden_) show(!covered);
+}
+
+void HealthBar::show(bool on) {
+  hidden_ = !on;
+  if (auto* img = object().get<Image>()) img->setEnabled(on);
+  for (const ObjectHandle& h : object().transform().children())
+    if (Object* c = h.get())
+      if (auto* img = c->get<Image>()) img->setEnabled(on);
 }
 
 }  // namespace hc

@@ -13,7 +13,23 @@ void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
   t.field("pMenu", &PauseMenu::pMenu);
   t.op("PressPBTN", &PauseMenu::PressPBTN).op("PauseGame", &PauseMenu::PauseGame);
   t.op("ResumeGame", &PauseMenu::ResumeGame).op("RestartGame", &PauseMenu::RestartGame);
-  t.op("ExitGame", &PauseMenu::ExitGame);
+  t.op("ExitGame", &PauseMenu::ExitGame).op("OnApplicationPause", &PauseMenu::OnApplicationPause);
+}
+
+// Only a game in play pauses: one already standing still (the pause panel, the shop, a start screen) is left
+// as it was, and comes back as it was.
+void PauseMenu::OnApplicationPause(bool paused) {
+  if (paused) {
+    if (engine().timeScale() <= 0.0f) return;
+    pausedByApp_ = true;
+    showPanel(true);
+    engine().setTimeScale(0.0f);
+    return;
+  }
+  if (!pausedByApp_) return;
+  pausedByApp_ = false;
+  showPanel(true);
+  PressPBTN();  // the panel fades in as the player looks again
 }
 
 void PauseMenu::start() { showPanel(false); }
@@ -39,6 +55,7 @@ void PauseMenu::PauseGame() {
 
 void PauseMenu::ResumeGame() {
   click();
+  pausedByApp_ = false;
   engine().setTimeScale(1.0f);
   showPanel(false);
 }

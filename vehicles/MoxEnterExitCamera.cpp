@@ -95,7 +95,7 @@ void MoxEnterExitCamera::onGui(Overlay& overlay) {
   const Screen& screen = Screen::of(engine());
   float r[4];
   hintRect(static_cast<float>(screen.width), static_cast<float>(screen.height), r);
-  overlay.label(r[0], r[1], r[2], r[3], kHint);
+  overlay.label(r[0], r[1], r[2], r[3], screen.touchFirst ? kTouchHint : kHint);
 }
 
 }  // namespace hc

@@ -15,6 +15,7 @@ class MoxEnterExitCamera : public Component {
   Handle<Canvas> EECanvas;  // the canvas of the object named "EnterExit", found on first activation
 
   static constexpr const char* kHint = "Press ''E'' key to Use";
+  static constexpr const char* kTouchHint = "Tap CAR to get in";  // on a touch-first screen
   static constexpr float kHintWidth = 800.0f, kHintHeight = 100.0f;
 
   void start() override;

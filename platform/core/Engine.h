@@ -22,6 +22,7 @@
 // mutes) and the settings flush, but no game time passes and nothing of the scene runs (1, 2 and 8's
 // hooks, 10 only; no starts, steps, hooks, routines, scheduled calls, overlays, destructions or loads).
 // When the last hold lets go, the game goes on from the frame it stood at, at the speed it had.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -134,6 +135,22 @@ class Engine {
     holds_ = on ? static_cast<uint8_t>(holds_ | bit) : static_cast<uint8_t>(holds_ & ~bit);
   }
   bool held() const { return holds_ != 0; }
+  // --- the app's life (AppLife.cpp): what a phone's system says, or a desktop window minimised or losing
+  // its focus. Background: every component of the scene with an operation "OnApplicationPause" gets true
+  // (the game pauses), the listeners let go of what they hold, and the stored settings are written at once
+  // (a phone may end a backgrounded app without a word). Foreground: the components get false. LowMemory:
+  // the listeners drop what can be rebuilt. Going where the app already is does nothing.
+  enum class AppEvent { Background, Foreground, LowMemory };
+  void appEvent(AppEvent e);
+  bool inBackground() const { return background_; }
+  // A listener stays until removed by the number it was given.
+  int addAppListener(std::function<void(AppEvent)> f) {
+    appListeners_.push_back({++lastListener_, std::move(f)});
+    return lastListener_;
+  }
+  void removeAppListener(int id) {
+    std::erase_if(appListeners_, [id](const auto& l) { return l.first == id; });
+  }
 
   // --- time
   float timeScale() const { return timeScale_; }
@@ -171,6 +188,7 @@ class Engine {
   void frame(float realDelta = 1.0f / 60.0f);
   // Where onGui draws: the window's overlay, or by default a recording one.
   void setOverlay(Overlay* o) { overlay_ = o; }
+  Overlay* overlay() const { return overlay_; }
   const RecordedOverlay& recordedOverlay() const { return recorded_; }
 
  private:
@@ -187,6 +205,9 @@ class Engine {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::function<void(Scene&)>> systemFactories_;
   std::vector<std::function<void(Engine&)>> frameHooks_;
+  std::vector<std::pair<int, std::function<void(AppEvent)>>> appListeners_;
+  int lastListener_ = 0;
+  bool background_ = false;
   ContentSource* content_ = nullptr;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;

@@ -1,13 +1,21 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/Object.h"
+#include "platform/render/Screen.h"
 
 namespace hc {
 
+// A canvas is laid out in the screen's safe area; a background stretched over the whole of a canvas (its
+// direct child, anchored to every edge with no offsets) still fills the whole screen, cut-out and all.
 ScreenRect RectTransform::parentRect(glm::vec2 screen) const {
-  if (Object* p = object().transform().parent())
-    if (RectTransform* pr = p->get<RectTransform>()) return pr->rect(screen);
-  return {0, 0, screen.x, screen.y};
+  Object* p = object().transform().parent();
+  RectTransform* pr = p ? p->get<RectTransform>() : nullptr;
+  const bool background = p && !p->transform().parent() && anchorMin == glm::vec2(0.0f) &&
+                          anchorMax == glm::vec2(1.0f) && sizeDelta == glm::vec2(0.0f) &&
+                          anchoredPosition == glm::vec2(0.0f);
+  if (background) return {0, 0, screen.x, screen.y};
+  if (pr) return pr->rect(screen);
+  return Screen::of(engine()).safeRect(screen);
 }
 
 void RectTransform::placeAt(glm::vec2 screenPoint, glm::vec2 screen) {

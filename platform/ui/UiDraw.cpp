@@ -165,7 +165,7 @@ void drawUi(const UiLayout& layout, ImDrawList& dl, ImFont* font, const Button* 
         auto& t = static_cast<const Text&>(*c);
         float alpha = 1.0f;
         if (const Button* b = e.button.get(); b && !b->interactable) alpha = 0.55f;
-        drawText(dl, font, static_cast<float>(t.fontSize) * e.scale, e.rect, t.text, t.alignment,
+        drawText(dl, font, static_cast<float>(t.fontSize) * e.scale, e.rect, t.shownText(), t.alignment,
                  toColor(t.color, alpha), true);
         break;
       }
@@ -186,10 +186,15 @@ void GuiLabels::label(float x, float y, float w, float h, std::string_view text)
 
 size_t GuiLabels::count() const { return engine_.frameCount() == frame_ ? used_ : 0; }
 
-void GuiLabels::draw(ImDrawList& dl, ImFont* font, float screenHeight, float scale) const {
+void GuiLabels::draw(ImDrawList& dl, ImFont* font, float screenHeight, float scale, const UiLayout* clearOf) const {
   const float px = kPixels * screenHeight / RectTransform::kReference.y;
   for (size_t i = 0; i < count(); ++i) {
-    const ScreenRect& r = labels_[i].rect;
+    ScreenRect r = labels_[i].rect;
+    if (clearOf) {
+      auto place = clearOf->clearPlace(UiLayout::labelLine(r, px / scale, clearOf->screen().x));
+      if (!place) continue;
+      r = {place->x, place->y, place->w, r.h};
+    }
     ScreenRect at{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
     drawText(dl, font, px, at, labels_[i].text, 0, IM_COL32(255, 255, 255, 255), false);
   }

@@ -36,9 +36,16 @@ class GuiLabels : public Overlay {
   void label(float x, float y, float w, float h, std::string_view text) override;
   // Labels' text size at a 1080-pixel-high screen.
   static constexpr float kPixels = 34.0f;
-  // `scale` grows the labels with a picture larger than the screen they were placed on.
-  void draw(ImDrawList& dl, ImFont* font, float screenHeight, float scale = 1.0f) const;
+  // `scale` grows the labels with a picture larger than the screen they were placed on. With the screen's
+  // layout, each label moves off the titles, panels and buttons it would lie over (or is left out).
+  void draw(ImDrawList& dl, ImFont* font, float screenHeight, float scale = 1.0f,
+            const UiLayout* clearOf = nullptr) const;
   size_t count() const;
+  // The labels of the engine's last frame: their rectangles as placed by the components, and their texts.
+  template <class F>
+  void forEach(F f) const {
+    for (size_t i = 0; i < count(); ++i) f(labels_[i].rect, labels_[i].text);
+  }
 
  private:
   struct Label {

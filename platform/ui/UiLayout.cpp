@@ -107,6 +107,61 @@ Button* UiLayout::buttonAt(glm::vec2 point) const {
   return e ? e->button.get() : nullptr;
 }
 
+bool UiLayout::readOrTouched(const UiElement& e) {
+  Component* c = e.component.get();
+  if (!c || e.rect.w <= 0.5f || e.rect.h <= 0.5f) return false;
+  switch (e.kind) {
+    case UiElement::Kind::Button:
+    case UiElement::Kind::Slider:
+      return true;
+    case UiElement::Kind::Text: {
+      if (e.button.get() || e.slider.get()) return false;
+      const auto* t = static_cast<Text*>(c);
+      return !t->shownText().empty() && t->color.a > 0.01f;
+    }
+    case UiElement::Kind::Image:
+      if (e.button.get() || e.slider.get()) return false;
+      return static_cast<Image*>(c)->color.a > 0.01f;
+  }
+  return false;
+}
+
+bool UiLayout::coversScreen(const UiElement& e) const {
+  if (e.kind != UiElement::Kind::Image || !e.component.get()) return false;
+  const ScreenRect& r = e.rect;
+  return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= screen_.x - 0.5f && r.y + r.h >= screen_.y - 0.5f &&
+         static_cast<Image*>(e.component.get())->color.a > 0.01f;
+}
+
+size_t UiLayout::firstSeen() const {
+  for (size_t i = elements_.size(); i-- > 0;)
+    if (coversScreen(elements_[i])) return i;
+  return 0;
+}
+
+std::optional<ScreenRect> UiLayout::clearPlace(const ScreenRect& want) const {
+  auto overlaps = [](const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  auto clear = [&](const ScreenRect& r) {
+    if (r.y < 0 || r.y + r.h > screen_.y) return false;
+    for (size_t i = firstSeen(); i < elements_.size(); ++i) {
+      const UiElement& e = elements_[i];
+      if (readOrTouched(e) && !coversScreen(e) && overlaps(r, e.rect)) return false;
+    }
+    return true;
+  };
+  const float step = std::max(want.h * 0.5f, 1.0f);
+  for (int k = 0; k * step <= screen_.y; ++k)
+    for (float dir : {1.0f, -1.0f}) {
+      ScreenRect r = want;
+      r.y += dir * static_cast<float>(k) * step;
+      if (clear(r)) return r;
+      if (k == 0) break;
+    }
+  return std::nullopt;
+}
+
 Slider* UiLayout::sliderAt(glm::vec2 point) const {
   const UiElement* e = hit(point);
   return e ? e->slider.get() : nullptr;

@@ -3,7 +3,9 @@
 // the screen, in the order it is drawn (canvases by sort order, then each canvas's tree in hierarchy order;
 // later elements lie on top). The window draws this list and hit-tests taps and clicks against it; it needs
 // no GL, so tests check layout and hit testing headless.
+#include <algorithm>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -57,6 +59,22 @@ class UiLayout {
   // Whether a menu covers the whole screen: a plain panel at least half opaque with buttons over it (a pause
   // menu, a result screen). The world behind it need not be drawn again while it stands.
   bool coversScreen() const;
+
+  // Whether a player reads or touches the element on its own: a button or slider as a whole (what is drawn
+  // inside it belongs to it), a text with something to read, an image that can be seen.
+  static bool readOrTouched(const UiElement& e);
+  // A full-screen picture: a shade behind a panel, which hides and catches all that lies under it.
+  bool coversScreen(const UiElement& e) const;
+  // The first element a player can see: those before the last full-screen cover are hidden behind it.
+  size_t firstSeen() const;
+  // Where a label that wants `want` can go without lying over a seen title, text, panel or button: the
+  // place itself, else the nearest free one below or above it; none when the screen has no room.
+  std::optional<ScreenRect> clearPlace(const ScreenRect& want) const;
+  // The line of text a label (an onGui label's rectangle, its text at `pixels` high) takes up on a screen
+  // `screenW` wide: its text wraps at the screen's edge.
+  static ScreenRect labelLine(const ScreenRect& label, float pixels, float screenW) {
+    return {label.x, label.y, std::max(0.0f, std::min(label.w, screenW - label.x)), pixels * 1.3f};
+  }
 
  private:
   void addTree(Object& o, glm::vec2 screen, float scale, Handle<Button> button, Handle<Slider> slider);

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiModule.h"
@@ -17,7 +18,11 @@ void Canvas::awake() { CanvasIndex::of(scene()).add(*this); }
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
-  t.field("alignment", &Text::alignment);
+  t.field("alignment", &Text::alignment).field("touchText", &Text::touchText);
+}
+
+const std::string& Text::shownText() const {
+  return !touchText.empty() && Screen::of(engine()).touchFirst ? touchText : text;
 }
 
 void Image::describe(TypeBuilder<Image>& t) {

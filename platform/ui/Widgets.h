@@ -27,7 +27,10 @@ class Text : public Component {
   std::string text;
   int fontSize = 32;
   glm::vec4 color{1, 1, 1, 1};
-  int alignment = 1;  // 0 left, 1 centre, 2 right
+  int alignment = 1;      // 0 left, 1 centre, 2 right
+  std::string touchText;  // shown instead of `text` when the game is played by touch (a hint about keys)
+  // What the player sees: `touchText` on a touch-first screen when there is one, else `text`.
+  const std::string& shownText() const;
   static void describe(TypeBuilder<Text>& t);
 };
 

@@ -123,11 +123,21 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
                      (vsync_ ? ", vsync" : "") + (software_ ? " (a software renderer)" : "") + "; anti-aliasing " +
                      (g.antiAliasing ? "on" : "off") + ", shadows " + std::to_string(g.shadowMapSize) +
                      ", render scale " + std::to_string(static_cast<int>(g.renderScale * 100.0f + 0.5f)) + "%");
+  // Low memory: the offscreen buffers go (the scene's anti-aliased one, the capture's tiles); the next frame
+  // that needs one makes it again.
+  appListener_ = engine_.addAppListener([this](Engine::AppEvent ev) {
+    if (ev != Engine::AppEvent::LowMemory || !context_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    scene_.release();
+    if (capture_) capture_->release();
+  });
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 void GameWindow::close() {
+  if (appListener_) engine_.removeAppListener(appListener_);
+  appListener_ = 0;
   if (engine_.service<Screenshots>() == &noticed_) engine_.setService<Screenshots>(nullptr);
   if (engine_.service<FrameStats>() == &frameStats_) engine_.setService<FrameStats>(nullptr);
   if (context_) {
@@ -154,6 +164,7 @@ void GameWindow::setConsoleExecutor(std::function<std::string(const std::string&
 }
 
 void GameWindow::setScripted(bool on) {
+  scripted_ = on;
   if (ui_) ui_->setScriptedAdverts(on);
 }
 
@@ -203,6 +214,7 @@ void GameWindow::handleEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT &&
       (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
     updateDrawableSize();
+  appLife(e);
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     if (e.key.keysym.sym == SDLK_F11) {
       setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
@@ -215,6 +227,32 @@ void GameWindow::handleEvent(const SDL_Event& e) {
   }
   if (ui_ && ui_->handleEvent(e)) return;
   feedInput(e, engine_.input(), winW_, winH_);
+}
+
+// The app's life: a phone's system events, and on a desktop the window minimised or losing its focus (not
+// in a scripted run, whose window nobody looks at).
+void GameWindow::appLife(const SDL_Event& e) {
+  using AppEvent = Engine::AppEvent;
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine_.appEvent(AppEvent::Background);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine_.appEvent(AppEvent::Foreground);
+      return;
+    case SDL_APP_LOWMEMORY:
+      engine_.appEvent(AppEvent::LowMemory);
+      return;
+    case SDL_WINDOWEVENT:
+      if (scripted_) return;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        engine_.appEvent(AppEvent::Background);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        engine_.appEvent(AppEvent::Foreground);
+      return;
+    default:
+      return;
+  }
 }
 
 void GameWindow::setMouseAsFinger(bool on) {

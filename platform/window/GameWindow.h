@@ -81,6 +81,7 @@ class GameWindow {
 
  private:
   void pollEvents();
+  void appLife(const SDL_Event& e);
   void handleEvent(const SDL_Event& e);
   void showLoading(const std::string& scene, float done);
   // Draws and swaps; returns the moment the frame's work was done, before the swap waited.
@@ -93,6 +94,8 @@ class GameWindow {
   bool sdlVideo_ = false;
   bool vsync_ = false;
   bool touchFirst_ = false;
+  bool scripted_ = false;
+  int appListener_ = 0;  // the engine's app-life listener while the window is open
   bool inFrame_ = false, inUiDraw_ = false;
   int drawEvery_ = 1;
   uint64_t frames_ = 0;

@@ -9,16 +9,23 @@
 
 namespace hc {
 
-TouchControls::Geometry TouchControls::geometry(glm::vec2 screen) {
+TouchControls::Geometry TouchControls::geometry(glm::vec2 screen) const {
+  const glm::vec4 in = insets_ * screen.y;
+  return geometry(screen, {in.x, in.y, screen.x - in.x - in.z, screen.y - in.y - in.w});
+}
+
+// In reference pixels from the safe area's bottom corners. The pedals stay below 300 from the bottom and
+// within 500 of the right edge: the HUD keeps its car button above them and its readouts at the middle.
+TouchControls::Geometry TouchControls::geometry(glm::vec2 screen, const ScreenRect& safe) {
   const float s = screen.y / RectTransform::kReference.y;
-  const float w = screen.x, h = screen.y;
+  const float left = safe.x, right = safe.x + safe.w, bottom = safe.y + safe.h;
   Geometry g;
-  g.padCentre = {250.0f * s, h - 250.0f * s};
+  g.padCentre = {left + 250.0f * s, bottom - 250.0f * s};
   g.padRadius = 170.0f * s;
-  g.steerLeft = {50.0f * s, h - 290.0f * s, 220.0f * s, 240.0f * s};
-  g.steerRight = {310.0f * s, h - 290.0f * s, 220.0f * s, 240.0f * s};
-  g.throttle = {w - 250.0f * s, h - 400.0f * s, 190.0f * s, 350.0f * s};
-  g.brake = {w - 500.0f * s, h - 300.0f * s, 210.0f * s, 250.0f * s};
+  g.steerLeft = {left + 50.0f * s, bottom - 290.0f * s, 220.0f * s, 240.0f * s};
+  g.steerRight = {left + 310.0f * s, bottom - 290.0f * s, 220.0f * s, 240.0f * s};
+  g.throttle = {right - 250.0f * s, bottom - 300.0f * s, 190.0f * s, 250.0f * s};
+  g.brake = {right - 500.0f * s, bottom - 300.0f * s, 210.0f * s, 250.0f * s};
   return g;
 }
 

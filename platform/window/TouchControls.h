@@ -5,6 +5,7 @@
 // They are shown once a finger has touched the screen (Auto), or always (On), or never (Off).
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -28,8 +29,14 @@ class TouchControls {
     float padRadius = 0;
     ScreenRect steerLeft, steerRight, brake, throttle;
   };
-  // Where the controls sit on a screen of that size (pixels from the top-left), scaled with its height.
-  static Geometry geometry(glm::vec2 screen);
+  // Where the controls sit on a screen of that size (pixels from the top-left), scaled with its height and
+  // kept inside its safe area: the pad and the steering at the bottom left, the pedals at the bottom right,
+  // clear of the buttons and readouts the HUD keeps there.
+  Geometry geometry(glm::vec2 screen) const;
+  static Geometry geometry(glm::vec2 screen, const ScreenRect& safe);
+  // The safe area's insets (left, top, right, bottom) as fractions of the screen's height, so that they
+  // hold for a picture larger than the screen too.
+  void setSafeInsets(glm::vec4 insetsPerHeight) { insets_ = insetsPerHeight; }
 
   void setMode(Mode m, Input& input);
   Mode mode() const { return mode_; }
@@ -63,6 +70,7 @@ class TouchControls {
   bool touchSeen_ = false;
   std::vector<Active> active_;
   glm::vec2 lastScreen_{1920.0f, 1080.0f};
+  glm::vec4 insets_{0.0f};
 };
 
 }  // namespace hc

@@ -15,6 +15,13 @@ TouchScreen& TouchScreen::of(Engine& engine) {
   engine.addFrameHook([](Engine& e) {
     if (auto* s = e.service<TouchScreen>()) s->update();
   });
+  // In the background nothing is held: the fingers and keys that were down are let go.
+  engine.addAppListener([&engine](Engine::AppEvent ev) {
+    if (ev != Engine::AppEvent::Background) return;
+    if (auto* s = engine.service<TouchScreen>()) s->cancelAll();
+    engine.input().releaseAll(KeySource::Keyboard);
+    engine.input().releaseAll(KeySource::Mouse);
+  });
   return t;
 }
 
@@ -22,6 +29,7 @@ TouchScreen::TouchScreen(Engine& engine) : engine_(engine) {}
 
 void TouchScreen::setTouchFirst(bool on) {
   touchFirst_ = on;
+  Screen::of(engine_).touchFirst = on;
   controls_.setMode(on ? TouchControls::Mode::On : TouchControls::Mode::Auto, engine_.input());
 }
 
@@ -51,7 +59,10 @@ bool TouchScreen::inPlay() const {
 void TouchScreen::update() {
   Input& input = engine_.input();
   const bool play = inPlay();
-  Screen::of(engine_).touchControls = controls_.visible() && play;
+  Screen& screen = Screen::of(engine_);
+  screen.touchControls = controls_.visible() && play;
+  screen.touchFirst = touchFirst_;
+  if (screen.height > 0) controls_.setSafeInsets(screen.safeInsets / static_cast<float>(screen.height));
   if (!play && wasInPlay_) controls_.releaseAll(input);  // a finger on the pad as the game pauses
   wasInPlay_ = play;
   controls_.setLayout(input.driving() ? TouchControls::Layout::Driving : TouchControls::Layout::Walking, input);

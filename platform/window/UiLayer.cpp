@@ -300,7 +300,7 @@ void UiLayer::buildFrame(glm::vec2 size, bool forPicture, float labelScale) {
   const Button* hovered = mouseSeen_ && !forPicture && !ads_.fullScreenUp() ? layout->buttonAt(mouse_) : nullptr;
   if (hovered && !hovered->pressable()) hovered = nullptr;
   drawUi(*layout, dl, hudFont_, touch_.pointer().pressedButton(), hovered);
-  labels_.draw(dl, hudFont_, size.y, labelScale);
+  labels_.draw(dl, hudFont_, size.y, labelScale, &touch_.layout());
   ads_.draw(dl, hudFont_, size);
   // A data-folder problem (progress not being saved) stays in a corner of the screen while it lasts.
   if (const std::string& notice = engine_.settings().notice(); !notice.empty() && !forPicture && hudFont_) {

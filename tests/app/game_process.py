@@ -67,6 +67,20 @@ for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         expect(os.path.exists(os.path.join(data, "settings.json")) and stored(data)["int"].get("Bullets") == 7,
                name + ": the progress was written")
 
+# Killed while in the background, as a phone ends a backgrounded app: what was done before it went there is
+# on disk, though the store's once-a-second writer had not come round yet.
+data = os.path.join(WORK, "background")
+p = game(data, "--exec", "-")
+for line in (b"load Main", b"press StartCanvas/StartButton", b"pref set TotalCash float 4321",
+             b"pref set Bullets int 17", b"app background"):
+    p.stdin.write(line + b"\n")
+    expect(answer(p).startswith(b"ok"), "in the background: " + line.decode() + " answers ok")
+p.kill()
+p.communicate(timeout=30)
+saved = stored(data) if os.path.exists(os.path.join(data, "settings.json")) else {}
+expect(saved.get("float", {}).get("TotalCash") == 4321 and saved.get("int", {}).get("Bullets") == 17,
+       "killed in the background: the progress was on disk (%r)" % saved)
+
 # A script that is a folder runs nothing, and says so.
 p = game(os.path.join(WORK, "folder"), "--exec", WORK, stdin=subprocess.DEVNULL)
 out, err = p.communicate(timeout=60)

@@ -58,7 +58,7 @@ def minimap_camera():
          "depth": 10, "nearClipPlane": 1, "farClipPlane": MAP_HEIGHT + 20, "drawSky": False,
          "backgroundColor": [0.1, 0.12, 0.14, 1]},
         # Marks waiting at the top edge keep clear of the north mark (NORTH_WIDTH wide at the top centre).
-        {"type": "MiniMap", "northClear": round(NORTH_WIDTH / MAP_SIZE, 4)}]}
+        {"type": "MiniMap", "frame": "MiniMapCanvas/MapArea", "northClear": round(NORTH_WIDTH / MAP_SIZE, 4)}]}
 
 
 def player_marker():
@@ -68,18 +68,20 @@ def player_marker():
 
 
 def minimap_frame():
-    """A thin frame round the map's rectangle and the north mark above it."""
+    """The map's square on the screen (MapArea: the minimap camera draws into it, whatever the screen's shape),
+    a thin frame round it and the north mark at its top."""
     def bar(name, pos, size):
         return {"name": name, "components": [rect((0, 0), (0, 0), pos, size), {"type": "Image", "color": [0.05, 0.05, 0.06, 0.9]}]}
-    x0, y0, s, t = MAP_LEFT, MAP_TOP, MAP_SIZE, 6
-    cx, cy = x0 + s / 2, y0 + s / 2
-    return {"name": "MiniMapCanvas", "components": [{"type": "Canvas", "sortOrder": 1}, stretch()], "children": [
-        bar("Top", (cx, y0 - t / 2), (s + 2 * t, t)),
-        bar("Bottom", (cx, y0 + s + t / 2), (s + 2 * t, t)),
-        bar("Left", (x0 - t / 2, cy), (t, s)),
-        bar("Right", (x0 + s + t / 2, cy), (t, s)),
-        text("North", "N", (cx, y0 + 22), (NORTH_WIDTH, 40), fs=30, amin=(0, 0), color=(1, 1, 1, 0.9)),
+    s, t = MAP_SIZE, 6
+    c = s / 2
+    area = {"name": "MapArea", "components": [rect((0, 0), (0, 0), (MAP_LEFT, MAP_TOP), (s, s), pivot=(0, 0))], "children": [
+        bar("Top", (c, -t / 2), (s + 2 * t, t)),
+        bar("Bottom", (c, s + t / 2), (s + 2 * t, t)),
+        bar("Left", (-t / 2, c), (t, s)),
+        bar("Right", (s + t / 2, c), (t, s)),
+        text("North", "N", (c, 22), (NORTH_WIDTH, 40), fs=30, amin=(0, 0), color=(1, 1, 1, 0.9)),
     ]}
+    return {"name": "MiniMapCanvas", "components": [{"type": "Canvas", "sortOrder": 1}, stretch()], "children": [area]}
 
 
 def life_bars(names=GANG):

@@ -292,15 +292,16 @@ def briefing(title, objective):
 
 
 def objective_strip(objective, counter=None):
-    """The objective, kept in a corner of the screen while the mission runs; under it, for a mission of
+    """The objective, kept at the top of the screen while the mission runs: between the minimap and the right
+    edge, below the HUD's top row, wrapping onto a second line on a narrow screen; under it, for a mission of
     several targets, what is left of them (`counter`: the label and the object that counts)."""
-    children = [{"name": "Objective", "components": [rect((0.5, 0), (0.5, 0), (0, 150), (1300, 60)),
+    children = [{"name": "Objective", "components": [rect((0, 0), (1, 0), (0, 200), (-700, 100)),
                                                      {"type": "Text", "text": objective, "fontSize": 34,
                                                       "color": [1, 0.9, 0.5, 1]}]}]
     if counter:
         label, source = counter
         children.append({"name": "Left", "components": [
-            rect((0.5, 0), (0.5, 0), (0, 205), (700, 60)),
+            rect((0.5, 0), (0.5, 0), (0, 285), (700, 60)),
             {"type": "Text", "text": "", "fontSize": 44, "color": [1, 1, 1, 1]},
             {"type": "TargetsLeft", "label": label, "source": source}]})
     return {"name": "ObjectiveStrip", "components": [{"type": "Canvas", "sortOrder": 2}, stretch()],

@@ -108,9 +108,11 @@ def main_shell_objects():
             text("Heading", "HARBOR CITY", (0, -220), (1200, 140), fs=100),
             # The real controls, as a newcomer needs them.
             text("Hint", "W and S walk, A and D turn   |   HIT attacks, AIM aims (the mouse turns), SHOP buys weapons",
-                 (0, -120), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1)),
+                 (0, -120), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1),
+                 touch="The pad walks and turns   |   HIT attacks, AIM aims (drag to turn), SHOP buys weapons"),
             text("Hint2", "Escape pauses   |   Return saves a screenshot   |   a game controller works too",
-                 (0, -65), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1)),
+                 (0, -65), (1700, 50), fs=34, color=(0.85, 0.9, 1, 1),
+                 touch="II pauses   |   CAR gets in and out of a car   |   the back button backs out"),
             button("StartButton", "START", (0, 60), (520, 130), [on("StartCanvas", "StartupCanvas.StartGame")])]},
     ]
 

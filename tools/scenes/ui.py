@@ -11,9 +11,12 @@ def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 def stretch():
     return rect((0, 0), (1, 1))
 
-def text(name, t, pos, size, fs=40, amin=(0.5, 0.5), amax=None, color=(1, 1, 1, 1)):
-    return {"name": name, "components": [rect(amin, amax or amin, pos, size),
-                                         {"type": "Text", "text": t, "fontSize": fs, "color": list(color)}]}
+def text(name, t, pos, size, fs=40, amin=(0.5, 0.5), amax=None, color=(1, 1, 1, 1), touch=None):
+    """A text; `touch` is what it says instead on a touch-first screen (a hint that names keys)."""
+    shown = {"type": "Text", "text": t, "fontSize": fs, "color": list(color)}
+    if touch:
+        shown["touchText"] = touch
+    return {"name": name, "components": [rect(amin, amax or amin, pos, size), shown]}
 
 BLUE, GREY, RED = (0.12, 0.45, 0.85, 0.95), (0.2, 0.25, 0.35, 0.95), (0.55, 0.15, 0.15, 0.95)
 

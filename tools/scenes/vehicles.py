@@ -164,13 +164,14 @@ def game_controller():
            "children": [
                # Where the HUD shows the cash on foot: a fare pays at the wheel.
                text("CashText", "Cash: 0", (190, 60), (340, 70), fs=48, amin=(0, 0), color=(0.45, 1, 0.45, 1)),
-               text("Speed", "0 km/h", (-200, -150), (360, 90), fs=64, amin=(1, 1), color=(1, 1, 1, 1)),
-               text("Engine", "ENGINE OFF", (-200, -80), (360, 50), fs=34, amin=(1, 1), color=(1, 0.8, 0.3, 1)),
+               # At the bottom's middle, between the steering and the pedals of the touch controls.
+               text("Speed", "0 km/h", (0, -150), (360, 90), fs=64, amin=(0.5, 1), color=(1, 1, 1, 1)),
+               text("Engine", "ENGINE OFF", (0, -80), (360, 50), fs=34, amin=(0.5, 1), color=(1, 0.8, 0.3, 1)),
            ]}
     # On foot: how to walk, under the walking pad of the touch controls.
     foot = {"name": "playerCCanvas", "components": [{"type": "Canvas", "sortOrder": 1}, stretch()], "children": [
-        text("Keys", "W A S D  walk     E  car", (200, -40), (420, 40), fs=26, amin=(0, 1),
-             color=(1, 1, 1, 0.6)),
+        text("Keys", "W A S D  walk     E  car", (230, -40), (420, 40), fs=26, amin=(0, 1),
+             color=(1, 1, 1, 0.6), touch="the pad walks     CAR gets in"),
     ]}
     return {"name": "GameController", "tag": "GameController", "components": [
         {"type": "GameController", "MoxCanvas": "GameController/MoxCanvas",
@@ -184,7 +185,8 @@ def enter_exit():
         {"type": "EnterExitCanvas", "cCam": "MoxMainCamera"},
         {"type": "AudioSource", "clip": "click", "volume": 0.8},
     ], "children": [
-        button("EEButton", "CAR", (-130, -330), (180, 120), [on("EnterExit", "EnterExitCanvas.EEVehicle")],
+        # Above the pedals of the touch controls (they reach 300 up from the bottom).
+        button("EEButton", "CAR", (-130, -390), (180, 120), [on("EnterExit", "EnterExitCanvas.EEVehicle")],
                amin=(1, 1), color=(0.2, 0.2, 0.25, 0.9), fs=44),
     ]}
 

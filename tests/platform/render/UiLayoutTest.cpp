@@ -1,6 +1,7 @@
 // Anchored layout on two screen sizes, and what taps land on.
 #include <gtest/gtest.h>
 
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
@@ -35,6 +36,29 @@ struct Ui {
     return rt;
   }
 };
+
+// A phone's cut-out: the canvas is laid out inside the safe area; a background stretched over the whole
+// canvas still fills the screen; a picture twice the screen's size scales the insets with it.
+TEST(UiLayout, CanvasesKeepToTheSafeAreaAndBackgroundsFillTheScreen) {
+  Ui ui;
+  ui.canvas->add<RectTransform>()->anchorMax = {1, 1};
+  ui.canvas->get<RectTransform>()->anchorMin = {0, 0};
+  ui.canvas->get<RectTransform>()->sizeDelta = {0, 0};
+  auto* shade = ui.element("Shade", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* topLeft = ui.element("Cash", {0, 0}, {0, 0}, {0, 0}, {20, 20}, {300, 60});
+  auto* bottomRight = ui.element("Pause", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+  auto* inShade = ui.element("Label", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}, &shade->object());
+  ui.w.wake(*ui.canvas);
+  Screen& screen = Screen::of(ui.w.engine());
+  screen.width = 2340;
+  screen.height = 1080;
+  screen.safeInsets = {100, 0, 40, 30};
+  expectRect(shade->rect({2340, 1080}), 0, 0, 2340, 1080, "the shade covers the cut-out too");
+  expectRect(inShade->rect({2340, 1080}), 0, 0, 10, 10, "what is inside the shade follows the shade");
+  expectRect(topLeft->rect({2340, 1080}), 120, 20, 300, 60, "clear of the cut-out");
+  expectRect(bottomRight->rect({2340, 1080}), 2200, 950, 100, 100, "clear of the rounded corner");
+  expectRect(topLeft->rect({4680, 2160}), 240, 40, 600, 120, "a picture twice as large");
+}
 
 TEST(UiLayout, AnchorsAndOffsetsScaleWithTheScreen) {
   Ui ui;

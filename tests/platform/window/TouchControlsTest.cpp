@@ -33,7 +33,7 @@ TEST(TouchControls, WalkingPadMovesAreTheMovementKeys) {
       {{-0.7f, 0.7f}, {Key::A, Key::S}},
       {{0.2f, -0.2f}, {}},  // inside the dead zone: standing still
   };
-  const auto g = TouchControls::geometry(kScreen);
+  const auto g = TouchControls::geometry(kScreen, {0, 0, kScreen.x, kScreen.y});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y);
     Input pad, keyboard;
@@ -56,7 +56,7 @@ TEST(TouchControls, DraggingAcrossThePadChangesDirection) {
   Input in;
   TouchControls tc;
   tc.setMode(TouchControls::Mode::On, in);
-  const auto g = TouchControls::geometry(kScreen);
+  const auto g = TouchControls::geometry(kScreen, {0, 0, kScreen.x, kScreen.y});
   tc.pointerDown(1, g.padCentre + glm::vec2(0, -g.padRadius), kScreen, in);
   EXPECT_EQ(heldMoves(in), std::vector<Key>{Key::W});
   // The thumb may slide past the ring and keeps steering.
@@ -72,7 +72,7 @@ TEST(TouchControls, DrivingPedalsAndSteering) {
   TouchControls tc;
   tc.setMode(TouchControls::Mode::On, in);
   tc.setLayout(TouchControls::Layout::Driving, in);
-  const auto g = TouchControls::geometry(kScreen);
+  const auto g = TouchControls::geometry(kScreen, {0, 0, kScreen.x, kScreen.y});
   auto centre = [](const ScreenRect& r) { return glm::vec2(r.x + r.w / 2, r.y + r.h / 2); };
   tc.pointerDown(1, centre(g.throttle), kScreen, in);
   tc.pointerDown(2, centre(g.steerLeft), kScreen, in);
@@ -89,7 +89,7 @@ TEST(TouchControls, DrivingPedalsAndSteering) {
 TEST(TouchControls, ShownOnceTouchedUnlessSwitched) {
   Input in;
   TouchControls tc;
-  const auto g = TouchControls::geometry(kScreen);
+  const auto g = TouchControls::geometry(kScreen, {0, 0, kScreen.x, kScreen.y});
   EXPECT_FALSE(tc.visible());
   EXPECT_FALSE(tc.pointerDown(1, g.padCentre, kScreen, in)) << "hidden controls take nothing";
   tc.noticeTouch();
@@ -105,7 +105,7 @@ TEST(TouchControls, KeyboardAndPadHoldTheSameKeyTogether) {
   Input in;
   TouchControls tc;
   tc.setMode(TouchControls::Mode::On, in);
-  const auto g = TouchControls::geometry(kScreen);
+  const auto g = TouchControls::geometry(kScreen, {0, 0, kScreen.x, kScreen.y});
   in.holdKey(Key::W, KeySource::Keyboard, true);
   tc.pointerDown(1, g.padCentre + glm::vec2(0, -g.padRadius), kScreen, in);
   heldMoves(in);

@@ -293,7 +293,7 @@ TEST_F(Layer, AFullScreenAdvertTakesEveryTapAndAFingerShowsTheTouchControls) {
 // still (the pause panel, the shop, the start overlay), and a finger on it lets go when the game pauses.
 TEST_F(Layer, TheWalkingPadBelongsToPlay) {
   ui.setTouchControls(TouchControls::Mode::On);
-  const TouchControls::Geometry g = TouchControls::geometry({kW, kH});
+  const TouchControls::Geometry g = ui.touchControls().geometry({kW, kH});
   const glm::vec2 up = g.padCentre - glm::vec2(0, g.padRadius * 0.8f);
   auto press = [&](glm::vec2 at) {
     SDL_Event e = click(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y));
