@@ -8,8 +8,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
-#include "population/Ped.h"
 #include "platform/ui/Widgets.h"
+#include "population/Ped.h"
 
 namespace hc {
 
@@ -56,10 +56,14 @@ void HealthBar::lateUpdate() {
 
 void HealthBar::show(bool on) {
   hidden_ = !on;
-  if (auto* img = object().get<Image>()) img->setEnabled(on);
-  for (const ObjectHandle& h : object().transform().children())
-    if (Object* c = h.get())
-      if (auto* img = c->get<Image>()) img->setEnabled(on);
+  // The bar's pictures and its slider, down the whole tree (a fill inside a frame).
+  auto set = [on](auto& self, Object& o) -> void {
+    if (auto* img = o.get<Image>()) img->setEnabled(on);
+    if (auto* slider = o.get<Slider>()) slider->setEnabled(on);
+    for (const ObjectHandle& h : o.transform().children())
+      if (Object* c = h.get()) self(self, *c);
+  };
+  set(set, object());
 }
 
 }  // namespace hc
