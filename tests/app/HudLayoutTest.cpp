@@ -127,7 +127,8 @@ TEST_F(HudLayout, AMissionsScreensKeepClearAtAnyPhoneShape) {
   ASSERT_EQ(run("pref set CurrentMission int 99"), "ok");
   ASSERT_EQ(run("load Main"), "ok Main");
   ASSERT_EQ(run("press StartCanvas/StartButton"), "ok");
-  for (const char* leg : {"goto 0 0 20", "goto 0 0 40", "goto 0 0 60", "goto 0 0 80", "goto -7.5 0 80", "hold W 0.8"})
+  for (const char* leg :
+       {"goto 0 0 20", "goto 0 0 40", "goto 0 0 60", "goto 0 0 80", "goto -7.5 0 76", "goto -13.5 0 76", "hold W 0.8"})
     ASSERT_EQ(run(leg).substr(0, 2), "ok") << leg << ": " << run("get Player position");
   run("step 2");
   ASSERT_EQ(run("get ObjectiveCanvas active"), "ok true");
