@@ -184,14 +184,14 @@ def guides():
     return [tall, passenger, patient]
 
 
-# The job cars' line of what to do next, at the bottom of the screen: hidden until a job begins.
+# The job cars' line of what to do next, at the top of the screen: hidden until a job begins.
 GUIDE = "JobsCanvas/Guide"
 
 
 def jobs_canvas():
     guide = {"name": "Guide", "active": False, "components": [
-        rect((0.5, 1), (0.5, 1), (0, -120), (1240, 70)), {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7]},
-        {"type": "Text", "text": "", "fontSize": 42, "color": [1, 1, 1, 1]}]}
+        rect((0.5, 0), (0.5, 0), (0, 150), (760, 60)), {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7]},
+        {"type": "Text", "text": "", "fontSize": 32, "color": [1, 1, 1, 1]}]}
     return {"name": "JobsCanvas", "components": [{"type": "Canvas", "sortOrder": 3}, stretch()], "children": [
         {"template": "JobMessages", "name": "JobMessages"}, guide]}
 
