@@ -170,7 +170,7 @@ def game_controller():
            ]}
     # On foot: how to walk, under the walking pad of the touch controls.
     foot = {"name": "playerCCanvas", "components": [{"type": "Canvas", "sortOrder": 1}, stretch()], "children": [
-        text("Keys", "W A S D  walk     E  car", (230, -40), (420, 40), fs=26, amin=(0, 1),
+        text("Keys", "W A S D  walk     E  car", (300, -40), (560, 40), fs=26, amin=(0, 1),
              color=(1, 1, 1, 0.6), touch="the pad walks     CAR gets in"),
     ]}
     return {"name": "GameController", "tag": "GameController", "components": [

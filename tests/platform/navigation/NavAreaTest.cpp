@@ -2,6 +2,7 @@
 // than anywhere, and a box marked later wins over one marked before it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
@@ -90,9 +91,18 @@ TEST_F(NavAreaTest, WalkersCrossAtTheCrossing) {
 
 // Where no roads are marked at all, vehicles drive anywhere a walker may go.
 TEST_F(NavAreaTest, WithNoRoadsMarkedVehiclesGoAnywhere) {
-  auto p = path({-40, 0, -40}, {40, 0, 40}, NavQueryFilter::Vehicle);
-  ASSERT_EQ(p.size(), 2u);
+  // Straight across: every corner lies on the line between the ends (a path may carry an extra point on it,
+  // as Detour's own floating point decides), and it ends at the goal.
+  const glm::vec3 from{-40, 0, -40}, to{40, 0, 40};
+  auto p = path(from, to, NavQueryFilter::Vehicle);
+  ASSERT_GE(p.size(), 2u);
   EXPECT_NEAR(p.back().x, 40, 0.5f);
+  EXPECT_NEAR(p.back().z, 40, 0.5f);
+  const glm::vec2 a(from.x, from.z), d = glm::normalize(glm::vec2(to.x - from.x, to.z - from.z));
+  for (const glm::vec3& q : p) {
+    const glm::vec2 v = glm::vec2(q.x, q.z) - a;
+    EXPECT_LT(std::abs(v.x * d.y - v.y * d.x), 0.5f) << "a corner off the straight line at " << q.x << ", " << q.z;
+  }
 }
 
 }  // namespace
